@@ -1,0 +1,191 @@
+// The main sequence: input selection, the type decision, the settings, the
+// dialog, reading, processing, the change question and the exit code.
+#include "control/main_sequence.h"
+
+#include "control/input_type.h"
+#include "control/settings.h"
+#include "plot/profile_view.h"
+#include "profile/instrument_readers.h"
+#include "profile/pressure_to_depth.h"
+#include "qc/inflection_points.h"
+#include "qc/profile_loader.h"
+#include "runtime/console_records.h"
+#include "runtime/edit_format.h"
+#include "runtime/fixed_text.h"
+#include "runtime/run_stop.h"
+#include "support/config_file.h"
+#include "support/yes_no.h"
+#include "tesac/tesac_encoder.h"
+
+namespace profsnd {
+
+namespace {
+
+void ask_input_name(Run& run, bool first_time) {
+  Console& c = run.console();
+  if (first_time) write_record(c, " Enter dir command path\\wild card specification, or");
+  write_record(c, " Enter Sea-Bird CTD Input path\\file name without extension,");
+  write_record(c, " Sippican's XCTD.EDF path\\filename with .EDF extension,");
+  write_record(c, " TSK's digital XCTD with .CSV or .DAT extension, or");
+  write_record(c, " (hit ENTER alone to ABORT).");
+  run.header.input_name = read_answer(c, 40);
+}
+
+// The listing is made here, never by handing the typed text to a shell.
+void list_directory(Run& run, std::string_view pattern) {
+  Console& c = run.console();
+  write_record(c, " dir " + std::string(pattern));
+  auto names = list_matching(pattern);
+  for (const auto& n : names) write_record(c, " " + n);
+  write_record(c, " " + std::to_string(names.size()) + " file(s)");
+}
+
+void ask_drop_number(Run& run) {
+  write_prompt(run.console(), " Enter drop number ");
+  std::string answer = read_answer(run.console(), 80);
+  auto v = read_i_field(std::string_view(answer).substr(0, std::min<std::size_t>(3, answer.size())));
+  if (!v) fatal_stop("Conversion error in the drop number \"" + answer + "\".");
+  run.config.drop_number() = static_cast<std::int16_t>(*v);
+}
+
+void write_summary(Run& run, std::size_t L) {
+  const StationHeader& h = run.header;
+  std::string line = " PROFSND ";
+  line += std::string(h.input_name.view().substr(0, L)) + " ";
+  line += std::string(1, h.vertical_code) + " ";
+  line += std::string(1, h.salinity_accurate) + " ";
+  line += std::string(h.call_sign.trimmed()) + " ";
+  line += std::string(h.output_name.trimmed()) + " ";
+  line += format_f(h.temp_tolerance, 5, 3) + format_f(h.salt_tolerance, 5, 3);
+  Console& c = run.console();
+  write_record(c, line);
+  for (int i = 0; i < 10; ++i) write_record(c, " ");
+}
+
+// Opens the input file on the data channel; false after an open failure.
+bool open_input(Run& run) { return run.data_file.open(run.header.input_name.trimmed()) == 0; }
+
+// Reads the file of one pass; false when it could not be opened.
+bool read_input(Run& run, InputType type, std::size_t L) {
+  StationHeader& h = run.header;
+  const std::string base(h.input_name.view().substr(0, L));
+  switch (type) {
+    case InputType::seabird: {
+      h.input_name = base + ".HDR";
+      if (!open_input(run)) return false;
+      read_seabird_header(run);
+      run.data_file.close();
+      h.input_name = base + ".ASC";
+      if (!open_input(run)) return false;
+      std::string skipped;
+      run.data_file.read_line(skipped, 80);
+      load_profile_data(run, false, "(3f11.0)", true);
+      break;
+    }
+    case InputType::sippican:
+      if (!open_input(run)) return false;
+      read_sippican_header(run);
+      run.data_file.close();
+      h.status = static_cast<std::int16_t>(save_config(run));
+      break;
+    case InputType::tsk:
+      if (!open_input(run)) return false;
+      read_tsk_header(run);
+      run.data_file.close();
+      h.status = static_cast<std::int16_t>(save_config(run));
+      break;
+    case InputType::fixed:
+      if (!open_input(run)) return false;
+      read_fixed_header(run);
+      break;
+  }
+  run.data_file.close();
+  return true;
+}
+
+void process_profile(Run& run) {
+  StationHeader& h = run.header;
+  h.vertical_code = upper_cased(std::string(1, h.vertical_code))[0];
+  if (h.vertical_code == 'D') pressure_to_depth(run);
+  if (h.level_count > 1) {
+    select_inflection_points(run, kMaxPoints);
+    if (ask_yes_no(run, "Plot profiles")) run_profile_view(run);
+    if (h.point_count > 1) encode_tesac(run);
+    else h.status = 1;
+  }
+}
+
+}  // namespace
+
+int run_main_sequence(Run& run) {
+  StationHeader& h = run.header;
+  bool have_name = run.argument_count > 1 && !h.input_name.is_blank() && h.input_name.at(1) != '\0';
+  bool first_prompt = true;
+  for (;;) {
+    // Input selection.
+    if (!have_name) {
+      ask_input_name(run, first_prompt);
+      first_prompt = false;
+    }
+    have_name = false;
+    std::size_t L = h.input_name.length();
+    if (L < 2) break;
+    upper_case(h.input_name.data(), L);
+    std::string name(h.input_name.view().substr(0, L));
+    if (name.find('*') != std::string::npos) {
+      list_directory(run, name);
+      first_prompt = false;
+      continue;
+    }
+
+    // Settings.
+    InputType type = input_type_of(name);
+    switch (type) {
+      case InputType::sippican:
+        h.vertical_code = 'M';
+        h.salinity_accurate = 'N';
+        break;
+      case InputType::tsk:
+        h.vertical_code = 'M';
+        h.salinity_accurate = 'N';
+        ask_drop_number(run);
+        break;
+      case InputType::seabird:
+        h.vertical_code = 'D';
+        h.salinity_accurate = 'Y';
+        break;
+      case InputType::fixed:
+        complete_fixed_settings(run);
+        break;
+    }
+    complete_call_sign_and_output(run);
+
+    // Passes over the file until the operator declines to change the limits.
+    bool reopen = false;
+    for (;;) {
+      run.console().clear_again();
+      write_record(run.console(),
+                   " Limit                  Actual     Default (Enter value or ENTER for Default)");
+      run_limits_dialog(run);
+      write_summary(run, L);
+      h.input_name = name;
+      if (!read_input(run, type, L)) {
+        run.data_file.close();
+        write_record(run.console(), " *** ERROR Opening Input File: " + h.input_name.str());
+        h.input_name.blank();
+        reopen = true;
+        break;
+      }
+      if (h.status == 0) process_profile(run);
+      if (!ask_yes_no(run, "Change tolerences and/or limits")) break;
+      run.argument_count = -1;
+    }
+    if (!reopen) break;
+  }
+
+  if (h.status == 0 && h.level_count >= 2) return 0;
+  write_record(run.console(), " Return code 1");
+  return 1;
+}
+
+}  // namespace profsnd

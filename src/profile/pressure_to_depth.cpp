@@ -1,0 +1,21 @@
+#include "profile/pressure_to_depth.h"
+
+#include <cmath>
+
+namespace profsnd {
+
+void pressure_to_depth(Run& run) {
+  const StationHeader& h = run.header;
+  float phi = static_cast<float>(h.lat_degrees) + static_cast<float>(h.lat_minutes) / 60.0f;
+  float s = std::sin(phi / 57.29578f);
+  float x = s * s;
+  float g0 = 9.780318f * (1.0f + (0.0052788f + 0.0000236f * x) * x);
+  for (int i = 1; i <= h.level_count; ++i) {
+    float p = run.profile.depth(i);
+    float g = g0 + 0.000001092f * p;
+    float z = ((((-1.82e-15f * p + 2.279e-10f) * p - 2.2512e-5f) * p + 9.72659f) * p) / g;
+    run.profile.depth(i) = z;
+  }
+}
+
+}  // namespace profsnd

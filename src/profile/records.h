@@ -1,0 +1,123 @@
+// The shared records of one run: the profile, the station header, the limits
+// and their actual values, the system configuration block and the console
+// colours.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "runtime/fixed_text.h"
+
+namespace profsnd {
+
+constexpr int kMaxLevels = 5000;
+constexpr int kPointSlots = 30;
+constexpr int kMaxPoints = 25;
+
+using LineBuffer = FixedText<80>;
+using FileName = FixedText<40>;
+using CallSign = FixedText<9>;
+
+// One cast: depth (or pressure until converted), temperature and salinity of
+// levels 1 to level_count, stored column by column. Rows past level_count
+// keep stale values and are never read.
+struct Profile {
+  std::array<float, kMaxLevels> depth_column{};
+  std::array<float, kMaxLevels> temperature_column{};
+  std::array<float, kMaxLevels> salinity_column{};
+
+  // Level i counted from 1.
+  float& depth(int i) { return depth_column[static_cast<std::size_t>(i - 1)]; }
+  float& temperature(int i) { return temperature_column[static_cast<std::size_t>(i - 1)]; }
+  float& salinity(int i) { return salinity_column[static_cast<std::size_t>(i - 1)]; }
+  float depth(int i) const { return depth_column[static_cast<std::size_t>(i - 1)]; }
+  float temperature(int i) const { return temperature_column[static_cast<std::size_t>(i - 1)]; }
+  float salinity(int i) const { return salinity_column[static_cast<std::size_t>(i - 1)]; }
+};
+
+// The station and run record. point_kind and point_level are counted from 1
+// (entry 0 unused), as are the levels they name.
+struct StationHeader {
+  std::int16_t hour = 0;
+  std::int16_t minute = 0;
+  std::int16_t month = 0;
+  std::int16_t day = 0;
+  std::int16_t year = 0;
+  std::int16_t status = 0;
+  std::array<std::int16_t, kPointSlots + 1> point_kind{};
+  std::int16_t level_count = 0;
+  std::int16_t point_count = 0;
+  std::array<std::int16_t, kPointSlots + 1> point_level{};
+  std::int16_t lat_degrees = 0;
+  std::int16_t lat_minutes = 0;
+  std::int16_t lon_degrees = 0;
+  std::int16_t lon_minutes = 0;
+  std::int16_t quadrant = 0;
+  float temp_tolerance = 0.01f;
+  float salt_tolerance = 0.04f;
+  char lat_hemisphere = ' ';
+  char lon_hemisphere = ' ';
+  char vertical_code = ' ';
+  char salinity_accurate = ' ';
+  FileName input_name;
+  FileName output_name;
+  CallSign call_sign;
+
+  StationHeader() { input_name.zero(); }
+};
+
+// The no-call-sign marker of the transmission-system interface.
+inline constexpr std::string_view kNoCallSign = "]        ";
+
+// Ten limits or actual values: five minimum/maximum pairs.
+enum QcIndex {
+  kMinDepth, kMaxDepth,
+  kMinTemp, kMaxTemp,
+  kMinTempGrad, kMaxTempGrad,
+  kMinSalt, kMaxSalt,
+  kMinSaltGrad, kMaxSaltGrad,
+};
+
+inline constexpr std::array<float, 10> kDefaultLimits = {2.0f,  1100.0f, -2.0f, 34.0f, -2.0f,
+                                                         1.5f,  32.0f,   37.0f, -3.0f, 3.0f};
+
+struct QcLimits {
+  std::array<float, 10> value = kDefaultLimits;
+  float& operator[](int i) { return value[static_cast<std::size_t>(i)]; }
+  float operator[](int i) const { return value[static_cast<std::size_t>(i)]; }
+};
+
+struct QcActuals {
+  std::array<float, 10> value{};
+  float& operator[](int i) { return value[static_cast<std::size_t>(i)]; }
+  float operator[](int i) const { return value[static_cast<std::size_t>(i)]; }
+};
+
+// The image of CFSYS.CFG: 36 signed 16-bit words. file_word0 is the file's
+// first word, kept in a cell of its own and written back unchanged.
+struct SystemConfig {
+  std::array<std::int16_t, 36> word{};
+  std::int16_t file_word0 = 0;
+
+  std::int16_t& drop_number() { return word[1]; }
+  std::int16_t& printer_flag() { return word[8]; }
+  std::int16_t& blank_seconds() { return word[19]; }
+  std::int16_t& display_code() { return word[24]; }
+  std::int16_t& colour_flag() { return word[35]; }
+  std::int16_t drop_number() const { return word[1]; }
+  std::int16_t printer_flag() const { return word[8]; }
+  std::int16_t blank_seconds() const { return word[19]; }
+  std::int16_t display_code() const { return word[24]; }
+  std::int16_t colour_flag() const { return word[35]; }
+  // The low byte of word 11.
+  void clear_on_abort() { word[11] = static_cast<std::int16_t>(word[11] & ~0xFF); }
+  int cleared_on_abort() const { return word[11] & 0xFF; }
+};
+
+struct ConsoleColours {
+  std::int16_t foreground = 7;
+  std::int16_t normal_background = 0;
+  std::int16_t prompt_background = 0;
+};
+
+}  // namespace profsnd

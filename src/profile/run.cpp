@@ -1,0 +1,12 @@
+#include "profile/run.h"
+
+namespace profsnd {
+
+LineRead read_data_line(Run& run) {
+  std::string line;
+  LineRead r = run.data_file.read_line(line, LineBuffer::size());
+  run.line_buffer.assign(r == LineRead::ok ? std::string_view(line) : std::string_view());
+  return r;
+}
+
+}  // namespace profsnd

@@ -1,0 +1,43 @@
+// The run state: every shared record of one run and the services it reaches
+// the machine through. main creates the one instance; tests create their own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/services.h"
+#include "profile/records.h"
+
+namespace profsnd {
+
+struct Run {
+  explicit Run(Platform& p) : platform(p) {}
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  Platform& platform;
+  Console& console() { return *platform.console; }
+
+  Profile profile;
+  StationHeader header;
+  QcLimits limits;
+  QcActuals actuals;
+  SystemConfig config;
+  ConsoleColours colours;
+  LineBuffer line_buffer;
+  // The one data-file channel for the input file and the configuration.
+  TextFile data_file;
+
+  // Command-line words as typed, word 0 the program name; argument_count
+  // counts them, and is -1 once the operator asked to change the tolerances.
+  std::vector<std::string> arguments;
+  int argument_count = 1;
+};
+
+// Reads the next line of the data file into the line buffer (cut at 80,
+// padded with blanks).
+LineRead read_data_line(Run& run);
+
+}  // namespace profsnd

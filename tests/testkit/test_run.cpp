@@ -1,0 +1,49 @@
+#include "testkit/test_run.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace profsnd::testing {
+
+TempDir::TempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "profsnd-test-XXXXXX").string();
+  char* p = ::mkdtemp(tmpl.data());
+  path_ = p ? p : tmpl;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ec);
+  std::filesystem::remove_all(path_, ec);
+}
+
+void TempDir::write(const std::string& name, const std::string& contents) const {
+  std::ofstream f(file(name), std::ios::binary);
+  f << contents;
+}
+
+ChangeDir::ChangeDir(const std::string& dir) {
+  char buf[4096];
+  old_ = ::getcwd(buf, sizeof buf) ? buf : ".";
+  if (::chdir(dir.c_str()) != 0) std::abort();
+}
+
+ChangeDir::~ChangeDir() { (void)::chdir(old_.c_str()); }
+
+std::string read_text(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+std::string source_path(const std::string& relative) {
+  return std::string(PROFSND_TESTKIT_SOURCE_DIR) + "/" + relative;
+}
+
+}  // namespace profsnd::testing

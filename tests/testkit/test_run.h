@@ -1,0 +1,79 @@
+// A run with scripted services for tests: keys and answers from a script,
+// the console transcript kept, a fixed clock, no printer, a shell that only
+// records the commands.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scripted_console.h"
+#include "profile/run.h"
+
+namespace profsnd::testing {
+
+class FixedClock : public Clock {
+ public:
+  DateTime now = {2026, 12, 22, 13, 31, 48};
+  int slept_ms = 0;
+  DateTime now_gmt() override { return now; }
+  void delay_ms(int ms) override { slept_ms += ms; }
+};
+
+class RecordingShell : public Shell {
+ public:
+  std::vector<std::string> commands;
+  int run_command(std::string_view c) override {
+    commands.emplace_back(c);
+    return 0;
+  }
+};
+
+class RecordingSpeaker : public Speaker {
+ public:
+  std::vector<int> tones;
+  void sound_on(int hz) override { tones.push_back(hz); }
+  void sound_off() override {}
+};
+
+struct TestRun {
+  explicit TestRun(const std::string& input = "")
+      : console(input), platform{&console, &clock, &speaker, nullptr, &shell}, run(platform) {}
+  std::string transcript() { return console.transcript(); }
+
+  ScriptedConsole console;
+  FixedClock clock;
+  RecordingSpeaker speaker;
+  RecordingShell shell;
+  Platform platform;
+  Run run;
+};
+
+// A fresh folder under the system's temporary folder, removed at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  void write(const std::string& name, const std::string& contents) const;
+
+ private:
+  std::string path_;
+};
+
+// Runs the test body with the current folder set to dir.
+class ChangeDir {
+ public:
+  explicit ChangeDir(const std::string& dir);
+  ~ChangeDir();
+
+ private:
+  std::string old_;
+};
+
+std::string read_text(const std::string& path);
+// The path of a file of the project's tests/fixtures or samples folders.
+std::string source_path(const std::string& relative);
+
+}  // namespace profsnd::testing
