@@ -30,8 +30,6 @@ bool ask_yes_no(Run& run, std::string_view question) {
   }
 }
 
-Key wait_key(Run& run) { return read_key_or_stop(run.console()); }
-
 void flush_keys(Run& run) {
   Console& c = run.console();
   while (c.key_waiting()) c.read_key();

@@ -1,0 +1,2 @@
+#include "profile/header_checks.h"
+// Being built.
