@@ -34,6 +34,10 @@ struct Run {
   // counts them, and is -1 once the operator asked to change the tolerances.
   std::vector<std::string> arguments;
   int argument_count = 1;
+
+  // Set by the profile loader: the last cast came from a probe without a
+  // salinity sensor, so its salinity column holds no measurement.
+  bool temperature_only = false;
 };
 
 // Reads the next line of the data file into the line buffer (cut at 80,
