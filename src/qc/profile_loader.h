@@ -1,9 +1,30 @@
+// The profile loader: the data lines of an instrument file into the profile,
+// cleaned while they are read.
 #pragma once
+
 #include <string_view>
+
 #include "profile/run.h"
+
 namespace profsnd {
+
+// Which fields of a delimited data line hold depth, temperature and salinity
+// (counted from 1). The documented layouts use 1, 2 and 4.
+struct FieldColumns {
+  int depth = 1;
+  int temperature = 2;
+  int salinity = 4;
+};
+
 // Reads the data lines of the open data file into the profile with the
-// depth-order, limit and gradient cuts; see profile_loader.cpp.
+// depth-order, limit and gradient cuts, records the extremes met in the
+// actual values, closes the file and sets level_count and status.
+//
+// field_separators is either a fixed-column layout in edit-descriptor form,
+// beginning with "(", whose first three fields are depth, temperature and
+// salinity, or the set of characters that separate the fields of a
+// delimited line.
 void load_profile_data(Run& run, bool temperature_only, std::string_view field_separators,
-                       bool metric);
+                       bool metric, const FieldColumns& columns = {});
+
 }  // namespace profsnd
