@@ -1,0 +1,163 @@
+#include "profile/header_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "runtime/run_stop.h"
+#include "testkit/test_run.h"
+
+namespace profsnd {
+namespace {
+
+using testing::TempDir;
+using testing::TestRun;
+
+struct Parsed {
+  std::int16_t degrees = -1;
+  float minutes = -1.0f;
+  char hemisphere = '?';
+  std::int16_t status = -1;
+  std::string transcript;
+};
+
+Parsed parse(const std::string& text, std::string_view letters, int limit,
+             const std::string& script = "\n") {
+  TestRun t(script);
+  char buf[80];
+  std::memset(buf, ' ', sizeof buf);
+  std::memcpy(buf, text.data(), text.size());
+  Parsed p;
+  parse_position(t.run, buf, 80, letters, limit, p.degrees, p.minutes, p.hemisphere, p.status);
+  p.transcript = t.transcript();
+  return p;
+}
+
+struct PositionCase {
+  const char* text;
+  bool latitude;
+  int degrees;
+  float minutes;
+  char hemisphere;
+  int stored_minutes;
+  bool ok;
+};
+
+TEST(ParsePosition, TableOfTexts) {
+  const PositionCase cases[] = {
+      {"47 49.33N", true, 47, 49.33f, 'N', 49, true},
+      {"47 49.5 S", true, 47, 49.5f, 'S', 50, true},
+      {"47.5", true, 47, 30.0f, 'N', 30, true},
+      {"47.5", false, 47, 30.0f, 'W', 30, true},
+      {"47.82222 N", true, 47, 49.3332f, 'N', 49, true},
+      {"47 49 20 N", true, 47, 49.3333f, 'N', 49, true},
+      {"90 00.00 N", true, 90, 0.0f, 'N', 0, true},
+      {"180 59.9 e", false, 180, 59.9f, 'E', 60, true},
+      {"45 59.999 N", true, 45, 59.999f, 'N', 60, true},
+      {"12 30 E", false, 12, 30.0f, 'E', 30, true},
+      {"12 30 EW", false, 12, 30.0f, 'W', 30, true},
+      {"125 22.16 west", false, 125, 22.16f, 'W', 22, true},
+      {"N44 41.056", true, 44, 41.056f, 'N', 41, true},
+      {"-33 12.5 s", true, 33, 12.5f, 'S', 13, true},
+      {"21;28;17.89274 N", true, 21, 28.2982f, 'N', 28, true},
+      {"91 00 N", true, 0, 0.0f, 'N', 0, false},
+      {"181 00 E", false, 0, 0.0f, 'E', 0, false},
+      {"45 60.0 N", true, 0, 0.0f, 'N', 0, false},
+      {"47 49.33.2 N", true, 0, 0.0f, 'N', 0, false},
+      {"", true, 0, 0.0f, 'N', 0, false},
+      {"", false, 0, 0.0f, 'W', 0, false},
+      {"unknown S", true, 0, 0.0f, 'N', 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("text \"") + c.text + "\"");
+    Parsed p = parse(c.text, c.latitude ? "NS" : "WE", c.latitude ? 90 : 180);
+    EXPECT_EQ(p.status, c.ok ? 0 : 1);
+    EXPECT_EQ(p.degrees, c.degrees);
+    EXPECT_NEAR(p.minutes, c.minutes, 0.001f);
+    EXPECT_EQ(p.hemisphere, c.hemisphere);
+    EXPECT_EQ(round_minutes(p.minutes), c.stored_minutes);
+  }
+}
+
+TEST(ParsePosition, SuccessRecord) {
+  Parsed p = parse("47 49.33n", "NS", 90, "");
+  EXPECT_EQ(p.transcript, "Position read= 47 49.33 N\n");
+  p = parse("4 0.3E", "WE", 180, "");
+  EXPECT_EQ(p.transcript, "Position read= 04  0.30 E\n");
+}
+
+TEST(ParsePosition, FailureWritesMessageAndPauses) {
+  TestRun t("dir\n");
+  char buf[80];
+  std::memset(buf, ' ', sizeof buf);
+  std::memcpy(buf, "91 00 N", 7);
+  std::int16_t degrees = 47;
+  float minutes = 12.0f;
+  char hemisphere = ' ';
+  std::int16_t status = 0;
+  parse_position(t.run, buf, 80, "NS", 90, degrees, minutes, hemisphere, status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(degrees, 0);
+  EXPECT_EQ(minutes, 0.0f);
+  std::string tr = t.transcript();
+  EXPECT_NE(tr.find("Position format error.  Edit header before transmit.\n"), std::string::npos) << tr;
+  EXPECT_NE(tr.find("Pause - Please enter a blank line (to continue) or a DOS command."), std::string::npos);
+  ASSERT_EQ(t.shell.commands.size(), 1u);
+  EXPECT_EQ(t.shell.commands[0], "dir");
+}
+
+TEST(ParsePosition, UpperCasesTheTextInPlaceUpToItsLength) {
+  TestRun t;
+  char buf[] = "47 49.33 n  x";
+  std::int16_t degrees;
+  float minutes;
+  char hemisphere;
+  std::int16_t status;
+  parse_position(t.run, buf, 10, "NS", 90, degrees, minutes, hemisphere, status);
+  EXPECT_STREQ(buf, "47 49.33 N  x");
+}
+
+TEST(ConfirmTime, RecordsPadTheFieldsToTwoDigits) {
+  TestRun t;
+  t.run.header.year = 99;
+  t.run.header.month = 7;
+  t.run.header.day = 2;
+  t.run.header.hour = 0;
+  t.run.header.minute = 5;
+  confirm_time_short(t.run);
+  t.run.header.year = 1999;
+  confirm_time_long(t.run, " GMT Time YYYYMMDDHHMM=");
+  EXPECT_EQ(t.transcript(),
+            "Time read YYMMDDHHMM= 99 07 02 00 05\n"
+            "GMT Time YYYYMMDDHHMM=1999 07 02 00 05\n");
+}
+
+TEST(ReadHeaderLine, EchoesAndSkipsCommentLines) {
+  TempDir dir;
+  dir.write("H.TXT", "// first comment\n//\nDATE 990722\nnext\n");
+  TestRun t;
+  ASSERT_EQ(t.run.data_file.open(dir.file("H.TXT")), 0);
+  read_header_line(t.run);
+  EXPECT_EQ(t.run.line_buffer.trimmed(), "DATE 990722");
+  EXPECT_EQ(t.transcript(), "// first comment\n//\nDATE 990722\n");
+  read_header_line(t.run);
+  EXPECT_EQ(t.run.line_buffer.trimmed(), "next");
+}
+
+TEST(ReadHeaderLine, EndOfFileIsTheFatalStopNamingTheFile) {
+  TempDir dir;
+  dir.write("CAST.EDF", "// only a comment\n");
+  TestRun t;
+  ASSERT_EQ(t.run.data_file.open(dir.file("CAST.EDF")), 0);
+  try {
+    read_header_line(t.run);
+    FAIL() << "no stop";
+  } catch (const RunStop& stop) {
+    EXPECT_NE(stop.exit_code, 0);
+    EXPECT_NE(stop.message.find("CAST.EDF"), std::string::npos) << stop.message;
+  }
+}
+
+}  // namespace
+}  // namespace profsnd
