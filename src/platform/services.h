@@ -45,6 +45,7 @@ class Shell {
 };
 
 class Console;
+class GraphicsKit;
 
 // Everything the logic reaches of the machine, passed in with the run.
 struct Platform {
@@ -53,6 +54,7 @@ struct Platform {
   Speaker* speaker = nullptr;
   PrinterPort* printer = nullptr;
   Shell* shell = nullptr;
+  GraphicsKit* graphics = nullptr;
 };
 
 }  // namespace profsnd

@@ -1,0 +1,44 @@
+// The headless display: shows nothing, and in tests plays a script of
+// window input (keys, pointer moves and buttons), one event per poll.
+#pragma once
+
+#include <deque>
+#include <variant>
+
+#include "plot/graphics_kit.h"
+
+namespace profsnd {
+
+struct PointerState {
+  int x = 0, y = 0;  // pixel of the framebuffer
+  int buttons = 0;   // locator::kLeftButton | locator::kRightButton
+};
+
+struct CloseWindow {};
+
+using DisplayEvent = std::variant<Key, PointerState, CloseWindow>;
+
+class HeadlessDisplay : public Display {
+ public:
+  // with_pointer: a mouse is present (for tests of the mouse paths).
+  explicit HeadlessDisplay(bool with_pointer = false) : with_pointer_(with_pointer) {}
+
+  bool show() override { return true; }
+  void hide() override {}
+  void present(const Framebuffer& screen) override;
+  void poll(DisplayInput& input, int wait_ms) override;
+  bool has_pointer() const override { return with_pointer_; }
+  void warp_pointer(int x, int y) override;
+  std::string_view name() const override { return "headless"; }
+
+  // Events still to be delivered, the first at the next poll.
+  std::deque<DisplayEvent> script;
+  // Counts and last position for tests.
+  int presents = 0;
+  int warp_x = -1, warp_y = -1;
+
+ private:
+  bool with_pointer_;
+};
+
+}  // namespace profsnd
