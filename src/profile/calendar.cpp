@@ -1,0 +1,60 @@
+// Month names and Gregorian date arithmetic of the header readers.
+#include "profile/calendar.h"
+
+namespace profsnd {
+
+namespace {
+
+long floor_div(long a, long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
+long floor_mod(long a, long b) { return a - floor_div(a, b) * b; }
+
+// Days since 1970-01-01 of a proleptic Gregorian date with month 1-12 and
+// any day number (day 0 is the last day of the month before).
+long days_from_civil(long y, long m, long d) {
+  y -= m <= 2 ? 1 : 0;
+  const long era = floor_div(y, 400);
+  const long yoe = y - era * 400;
+  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void civil_from_days(long z, int& year, int& month, int& day) {
+  z += 719468;
+  const long era = floor_div(z, 146097);
+  const long doe = z - era * 146097;
+  const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const long mp = (5 * doy + 2) / 153;
+  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+}  // namespace
+
+int month_number(std::string_view name) {
+  constexpr std::string_view kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  std::size_t at = kMonths.find(name.substr(0, 3));
+  int place = at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+  return place / 3 + 1;
+}
+
+CalendarTime normalise_calendar(CalendarTime t) {
+  long hour = t.hour + floor_div(t.minute, 60);
+  CalendarTime r;
+  r.minute = static_cast<int>(floor_mod(t.minute, 60));
+  r.hour = static_cast<int>(floor_mod(hour, 24));
+  long year = t.year + floor_div(t.month - 1, 12);
+  long month = floor_mod(t.month - 1, 12) + 1;
+  long days = days_from_civil(year, month, t.day) + floor_div(hour, 24);
+  civil_from_days(days, r.year, r.month, r.day);
+  return r;
+}
+
+CalendarTime local_to_gmt(CalendarTime local, int zone_hours) {
+  local.hour -= zone_hours;
+  return normalise_calendar(local);
+}
+
+}  // namespace profsnd

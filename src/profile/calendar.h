@@ -1,0 +1,31 @@
+// Calendar arithmetic of the header readers: month numbers from their
+// English abbreviations and the Gregorian normalisation that moves a date
+// and time after an hour or minute has left its range (time-zone changes).
+#pragma once
+
+#include <string_view>
+
+namespace profsnd {
+
+struct CalendarTime {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+};
+
+// The number of a three-letter month name ("Jan" ... "Dec", capital
+// initial): the 1-based place of the letters in "JanFeb...Dec", divided by
+// three, plus one. Letters that do not occur there give 1.
+int month_number(std::string_view name);
+
+// Brings minute into 0-59, hour into 0-23 and month into 1-12, carrying into
+// the day, month and year on the Gregorian calendar (leap years included);
+// a day past the end of its month moves on into the next.
+CalendarTime normalise_calendar(CalendarTime t);
+
+// Local time to GMT: local time is zone_hours ahead of GMT.
+CalendarTime local_to_gmt(CalendarTime local, int zone_hours);
+
+}  // namespace profsnd

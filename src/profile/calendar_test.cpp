@@ -1,0 +1,61 @@
+#include "profile/calendar.h"
+
+#include <gtest/gtest.h>
+
+namespace profsnd {
+namespace {
+
+TEST(MonthNumber, AbbreviationsAndUnknownNames) {
+  const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(month_number(names[i]), i + 1) << names[i];
+  EXPECT_EQ(month_number("JUL"), 1);
+  EXPECT_EQ(month_number("   "), 1);
+  EXPECT_EQ(month_number("xyz"), 1);
+}
+
+struct ZoneCase {
+  CalendarTime local;
+  int zone;
+  CalendarTime gmt;
+};
+
+bool operator==(const CalendarTime& a, const CalendarTime& b) {
+  return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+         a.minute == b.minute;
+}
+
+TEST(LocalToGmt, CarriesOverDayMonthAndYearBoundaries) {
+  const ZoneCase cases[] = {
+      {{1999, 12, 31, 22, 10}, -5, {2000, 1, 1, 3, 10}},
+      {{2000, 3, 1, 1, 0}, 3, {2000, 2, 29, 22, 0}},
+      {{1900, 3, 1, 1, 0}, 3, {1900, 2, 28, 22, 0}},   // 1900 is no leap year
+      {{2024, 3, 1, 0, 30}, 1, {2024, 2, 29, 23, 30}},
+      {{2023, 2, 28, 20, 0}, -12, {2023, 3, 1, 8, 0}},
+      {{2000, 1, 1, 2, 0}, 5, {1999, 12, 31, 21, 0}},
+      {{1999, 7, 22, 13, 31}, -5, {1999, 7, 22, 18, 31}},
+      {{1999, 4, 30, 23, 59}, -1, {1999, 5, 1, 0, 59}},
+      {{2000, 12, 31, 23, 0}, -24, {2001, 1, 1, 23, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.local.year) + "-" + std::to_string(c.local.month) + "-" +
+                 std::to_string(c.local.day) + " zone " + std::to_string(c.zone));
+    CalendarTime g = local_to_gmt(c.local, c.zone);
+    EXPECT_TRUE(g == c.gmt) << g.year << "-" << g.month << "-" << g.day << " " << g.hour << ":"
+                            << g.minute;
+  }
+}
+
+TEST(NormaliseCalendar, OutOfRangeFieldsNeverBreakIt) {
+  // A header that never had a date (all zeros) still gives a real date.
+  CalendarTime t = normalise_calendar({0, 0, 0, -5, 0});
+  EXPECT_EQ(t.year, -1);
+  EXPECT_EQ(t.month, 11);
+  EXPECT_EQ(t.day, 29);
+  EXPECT_EQ(t.hour, 19);
+  t = normalise_calendar({1999, 13, 32, 25, 75});
+  EXPECT_TRUE(t == (CalendarTime{2000, 2, 2, 2, 15}));
+}
+
+}  // namespace
+}  // namespace profsnd

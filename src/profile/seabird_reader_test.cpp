@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "profile/instrument_readers.h"
+#include "runtime/run_stop.h"
+#include "testkit/test_run.h"
+
+namespace profsnd {
+namespace {
+
+using testing::TempDir;
+using testing::TestRun;
+
+// Reads a header text through read_seabird_header; the script answers the
+// pause of a position error.
+struct HeaderRead {
+  explicit HeaderRead(const std::string& contents, const std::string& script = "\n") : t(script) {
+    dir.write("CAST.HDR", contents);
+    EXPECT_EQ(t.run.data_file.open(dir.file("CAST.HDR")), 0);
+  }
+  void read() { read_seabird_header(t.run); }
+  StationHeader& h() { return t.run.header; }
+  TempDir dir;
+  TestRun t;
+};
+
+void expect_time(const StationHeader& h, int year, int month, int day, int hour, int minute) {
+  EXPECT_EQ(h.year, year);
+  EXPECT_EQ(h.month, month);
+  EXPECT_EQ(h.day, day);
+  EXPECT_EQ(h.hour, hour);
+  EXPECT_EQ(h.minute, minute);
+}
+
+TEST(SeabirdHeader, ReadsTheFourKeysWithTheirEchoes) {
+  HeaderRead r(
+      "* Sea-Bird SBE 9 Data File:\n"
+      "* System UpLoad Time = Jul 22 1999 13:31:48\n"
+      "** Latitude: 47 49.33 N\n"
+      "** Longitude: 125 22.16 W\n"
+      "** Time Zone: -5\n"
+      "*END*\n");
+  r.h().status = 1;
+  r.read();
+  expect_time(r.h(), 1999, 7, 22, 18, 31);
+  EXPECT_EQ(r.h().lat_degrees, 47);
+  EXPECT_EQ(r.h().lat_minutes, 49);
+  EXPECT_EQ(r.h().lat_hemisphere, 'N');
+  EXPECT_EQ(r.h().lon_degrees, 125);
+  EXPECT_EQ(r.h().lon_minutes, 22);
+  EXPECT_EQ(r.h().lon_hemisphere, 'W');
+  EXPECT_EQ(r.h().status, 0);
+  EXPECT_EQ(r.t.transcript(),
+            "* System UpLoad Time = Jul 22 1999 13:31:48\n"
+            "Time read YYYYMMDDHHMM=1999 07 22 13 31\n"
+            "** Latitude: 47 49.33 N\n"
+            "Position read= 47 49.33 N\n"
+            "** Longitude: 125 22.16 W\n"
+            "Position read=125 22.16 W\n"
+            "** Time Zone: -5\n"
+            "-05\n"
+            "GMT Time YYYYMMDDHHMM=1999 07 22 18 31\n");
+}
+
+TEST(SeabirdHeader, TimeZoneMovesTheDateOverYearAndLeapDay) {
+  struct Case {
+    const char* upload;
+    const char* zone;
+    int year, month, day, hour, minute;
+    const char* gmt_record;
+  } cases[] = {
+      {"Dec 31 1999 22:10:00", "-5", 2000, 1, 1, 3, 10, "GMT Time YYYYMMDDHHMM=2000 01 01 03 10\n"},
+      {"Mar 01 2000 01:00:00", "+3", 2000, 2, 29, 22, 0, "GMT Time YYYYMMDDHHMM=2000 02 29 22 00\n"},
+      {"Mar 01 2000 01:00:00", " 3", 2000, 2, 29, 22, 0, "GMT Time YYYYMMDDHHMM=2000 02 29 22 00\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.upload) + " zone " + c.zone);
+    HeaderRead r(std::string("* System UpLoad Time = ") + c.upload + "\n** Time Zone: " + c.zone + "\n");
+    r.read();
+    expect_time(r.h(), c.year, c.month, c.day, c.hour, c.minute);
+    EXPECT_NE(r.t.transcript().find(c.gmt_record), std::string::npos) << r.t.transcript();
+  }
+}
+
+TEST(SeabirdHeader, ZeroOrMissingTimeZoneLeavesTheTime) {
+  for (const char* zone_line : {"** Time Zone: 0\n", "** Time Zone: \n", ""}) {
+    SCOPED_TRACE(zone_line);
+    HeaderRead r(std::string("* System UpLoad Time = Dec 31 1999 22:10:00\n") + zone_line);
+    r.read();
+    expect_time(r.h(), 1999, 12, 31, 22, 10);
+    EXPECT_EQ(r.t.transcript().find("GMT Time"), std::string::npos);
+  }
+}
+
+TEST(SeabirdHeader, KeysInAnyOrderAndMissingKeysKeepEarlierValues) {
+  HeaderRead r(
+      "** Time Zone = 2\n"
+      "** Longitude: 12 30 E\n"
+      "* Latitude/Longitude added to scan\n"
+      "* System UpLoad Time = Feb 10 2024 07:05:14\n");
+  r.h().lat_degrees = 33;
+  r.h().lat_minutes = 12;
+  r.h().lat_hemisphere = 'S';
+  r.read();
+  expect_time(r.h(), 2024, 2, 10, 5, 5);
+  EXPECT_EQ(r.h().lat_degrees, 33);
+  EXPECT_EQ(r.h().lat_minutes, 12);
+  EXPECT_EQ(r.h().lat_hemisphere, 'S');
+  EXPECT_EQ(r.h().lon_degrees, 12);
+  EXPECT_EQ(r.h().lon_minutes, 30);
+  EXPECT_EQ(r.h().lon_hemisphere, 'E');
+  // The line without a separator is neither echoed nor read.
+  EXPECT_EQ(r.t.transcript().find("added to scan"), std::string::npos);
+}
+
+TEST(SeabirdHeader, TimeZoneWithoutUploadTimeWorksOnTheEarlierDate) {
+  HeaderRead r("** Time Zone: -3\n");
+  r.h().year = 2023;
+  r.h().month = 12;
+  r.h().day = 31;
+  r.h().hour = 22;
+  r.h().minute = 0;
+  r.read();
+  expect_time(r.h(), 2024, 1, 1, 1, 0);
+}
+
+TEST(SeabirdHeader, FirstPositionLineFromTheTopWins) {
+  HeaderRead r(
+      "* NMEA Latitude = 47 49.33 N\n"
+      "* NMEA Longitude = 071 29.68 W\n"
+      "** Latitude: 10 00.00 S\n"
+      "** Longitude: 20 00.00 E\n");
+  r.read();
+  EXPECT_EQ(r.h().lat_degrees, 47);
+  EXPECT_EQ(r.h().lat_hemisphere, 'N');
+  EXPECT_EQ(r.h().lon_degrees, 71);
+  EXPECT_EQ(r.h().lon_minutes, 30);
+}
+
+TEST(SeabirdHeader, EqualsSeparatorWinsOverColon) {
+  // "Time: x" stands before "= " in the line; the value follows the "= ".
+  HeaderRead r("* System UpLoad Time: local = Jan 02 2001 03:04:05\n");
+  r.read();
+  expect_time(r.h(), 2001, 1, 2, 3, 4);
+}
+
+TEST(SeabirdHeader, CapitalMonthNameGivesJanuary) {
+  HeaderRead r("* System UpLoad Time = JUL 22 1999 13:31:48\n");
+  r.read();
+  expect_time(r.h(), 1999, 1, 22, 13, 31);
+}
+
+TEST(SeabirdHeader, BadPositionIsReportedAndTheReadGoesOn) {
+  HeaderRead r(
+      "** Latitude: 91 00 N\n"
+      "** Longitude:\n"
+      "* System UpLoad Time = Jul 22 1999 13:31:48\n",
+      "\n\n");
+  r.h().lat_degrees = 47;
+  r.h().lat_minutes = 49;
+  r.h().lon_degrees = 125;
+  r.h().lon_minutes = 22;
+  r.read();
+  EXPECT_EQ(r.h().lat_degrees, 0);
+  EXPECT_EQ(r.h().lat_minutes, 0);
+  // A label with no value is refused rather than keeping the earlier cast's
+  // longitude.
+  EXPECT_EQ(r.h().lon_degrees, 0);
+  EXPECT_EQ(r.h().lon_minutes, 0);
+  EXPECT_EQ(r.h().month, 7);
+  EXPECT_EQ(r.h().status, 0);
+  std::string tr = r.t.transcript();
+  std::size_t first = tr.find("Position format error.  Edit header before transmit.");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(tr.find("Position format error.", first + 1), std::string::npos) << tr;
+}
+
+TEST(SeabirdHeader, LettersInANumericFieldStopTheRunNamingTheFile) {
+  for (const char* text : {"* System UpLoad Time = Jul 2x 1999 13:31:48\n",
+                           "* System UpLoad Time = Jul 22 1999 1a:31:48\n",
+                           "** Time Zone: EST\n"}) {
+    SCOPED_TRACE(text);
+    HeaderRead r(text);
+    try {
+      r.read();
+      FAIL() << "no stop";
+    } catch (const RunStop& stop) {
+      EXPECT_NE(stop.exit_code, 0);
+      EXPECT_NE(stop.message.find("CAST.HDR"), std::string::npos) << stop.message;
+    }
+  }
+}
+
+TEST(SeabirdHeader, EmptyHeaderChangesNothing) {
+  HeaderRead r("");
+  r.h().year = 1998;
+  r.h().status = 1;
+  r.read();
+  EXPECT_EQ(r.h().year, 1998);
+  EXPECT_EQ(r.h().status, 0);
+  EXPECT_EQ(r.t.transcript(), "");
+}
+
+TEST(SeabirdHeader, RealSeasaveHeaders) {
+  struct Case {
+    const char* file;
+    int year, month, day, hour, minute, lat_deg, lat_min, lon_deg, lon_min;
+  } cases[] = {
+      {"Stn_1.hdr", 2024, 4, 22, 7, 7, 43, 34, 69, 46},
+      {"EN718_CTD01.hdr", 2024, 6, 19, 20, 26, 38, 47, 71, 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TestRun t;
+    ASSERT_EQ(t.run.data_file.open(testing::source_path(std::string("tests/fixtures/seabird/") + c.file)), 0);
+    read_seabird_header(t.run);
+    expect_time(t.run.header, c.year, c.month, c.day, c.hour, c.minute);
+    EXPECT_EQ(t.run.header.lat_degrees, c.lat_deg);
+    EXPECT_EQ(t.run.header.lat_minutes, c.lat_min);
+    EXPECT_EQ(t.run.header.lat_hemisphere, 'N');
+    EXPECT_EQ(t.run.header.lon_degrees, c.lon_deg);
+    EXPECT_EQ(t.run.header.lon_minutes, c.lon_min);
+    EXPECT_EQ(t.run.header.lon_hemisphere, 'W');
+    EXPECT_EQ(t.run.header.status, 0);
+  }
+}
+
+}  // namespace
+}  // namespace profsnd
