@@ -1,36 +1,56 @@
 #include "support/config_file.h"
 
-#include <cerrno>
+#include "platform/files.h"
+#include "support/file_open.h"
+#include "support/io_error.h"
 
 namespace profsnd {
 
 namespace {
-constexpr const char* kConfigName = "CFSYS.CFG";
+constexpr std::size_t kWords = 36;
+}
+
+std::string config_image(const SystemConfig& config) {
+  std::string bytes(2 * kWords, '\0');
+  for (std::size_t w = 0; w < kWords; ++w) {
+    auto v = static_cast<std::uint16_t>(w == 0 ? config.file_word0 : config.word[w]);
+    bytes[2 * w] = static_cast<char>(v & 0xFF);
+    bytes[2 * w + 1] = static_cast<char>(v >> 8);
+  }
+  return bytes;
 }
 
 int load_config(Run& run) {
-  int error = 0;
-  auto bytes = read_file_bytes(kConfigName, &error);
-  if (!bytes) return 1;
-  SystemConfig& cfg = run.config;
-  for (std::size_t w = 0; w < 36 && 2 * w + 1 < bytes->size(); ++w) {
-    auto lo = static_cast<unsigned char>((*bytes)[2 * w]);
-    auto hi = static_cast<unsigned char>((*bytes)[2 * w + 1]);
-    auto v = static_cast<std::int16_t>(lo | (hi << 8));
-    if (w == 0) cfg.file_word0 = v;
-    else cfg.word[w] = v;
+  ByteFile file;
+  int status = 0;
+  if (!open_file(file, kConfigName, status, "OLD")) return 1;
+  unsigned char bytes[2 * kWords];
+  std::size_t got = 0;
+  status = file.read(bytes, sizeof bytes, got);
+  file.close();
+  SystemConfig& config = run.config;
+  for (std::size_t w = 0; 2 * w + 1 < got; ++w) {
+    auto v = static_cast<std::int16_t>(bytes[2 * w] | (bytes[2 * w + 1] << 8));
+    if (w == 0) config.file_word0 = v;
+    else config.word[w] = v;
   }
-  return bytes->size() >= 72 ? 0 : -1;
+  return status;
 }
 
 int save_config(Run& run) {
-  std::string bytes(72, '\0');
-  for (std::size_t w = 0; w < 36; ++w) {
-    std::int16_t v = w == 0 ? run.config.file_word0 : run.config.word[w];
-    bytes[2 * w] = static_cast<char>(v & 0xFF);
-    bytes[2 * w + 1] = static_cast<char>((v >> 8) & 0xFF);
+  ByteFile file;
+  int status = 0;
+  // Opening first tells a folder or file that cannot be written; the block
+  // itself goes to a temporary file renamed over the old one, so a failed
+  // write never leaves half a configuration behind.
+  if (open_file(file, kConfigName, status, "UNKNOWN")) {
+    file.close();
+    status = write_file_replacing(kConfigName, config_image(run.config));
   }
-  return write_file_replacing(kConfigName, bytes);
+  // A failed open is shown as well: the drop number is lost and the pass
+  // ends without a report, which the operator must be told.
+  report_write_error(run, kConfigName, status);
+  return status;
 }
 
 }  // namespace profsnd

@@ -1,0 +1,77 @@
+#include "control/limits_dialog.h"
+
+#include <algorithm>
+#include <string>
+
+#include "control/command_line.h"
+#include "runtime/console_records.h"
+#include "runtime/edit_format.h"
+#include "runtime/fixed_text.h"
+#include "support/yes_no.h"
+
+namespace profsnd {
+
+namespace {
+
+constexpr int kArgumentF = 6, kArgumentG = 7;
+constexpr float kDefaultTempTolerance = 0.01f;
+constexpr float kDefaultSaltTolerance = 0.04f;
+
+// The labels of the ten limit rows, in the order of the limits. The
+// salinity labels carry three blanks so that all but the depth ones are 19
+// characters long.
+constexpr std::string_view kLimitLabels[10] = {
+    "Minimum depth",       "Maximum depth",       "Minimum temperature", "Maximum temperature",
+    "Min temp grad/meter", "Max temp grad/meter", "Minimum salinity   ", "Maximum salinity   ",
+    "Min salt grad/meter", "Max salt grad/meter"};
+
+// A tolerance from its argument on the first pass, else its row: the
+// tolerance of the last pass is shown as the actual value and the default
+// offered again.
+void settle_tolerance(Run& run, int argument, std::string_view label, float default_value,
+                      float& tolerance) {
+  if (has_argument(run, argument)) {
+    tolerance = tolerance_argument(fetch_argument(run, argument));
+    return;
+  }
+  const float actual = tolerance;
+  tolerance = default_value;
+  ask_limit(run, label, actual, tolerance);
+}
+
+}  // namespace
+
+void ask_limit(Run& run, std::string_view label, float actual, float& value) {
+  Console& c = run.console();
+  label = label.substr(0, std::min<std::size_t>(20, label.size()));
+  const std::string row = " " + std::string(20 - label.size(), ' ') + std::string(label) + " " +
+                          format_f(actual, 9, 2) + format_f(value, 8, 2) + "  ";
+  for (;;) {
+    write_prompt(c, row);
+    // The end of the input stops the run here instead of asking forever.
+    const std::string entry = read_answer(c, 8);
+    if (trimmed_length(entry) == 0) return;
+    if (auto number = read_f_field(entry, 0)) {
+      value = static_cast<float>(*number);
+      return;
+    }
+  }
+}
+
+void run_limits_dialog(Run& run) {
+  StationHeader& h = run.header;
+  settle_tolerance(run, kArgumentF, "Temp tolerance", kDefaultTempTolerance, h.temp_tolerance);
+  settle_tolerance(run, kArgumentG, "Salt tolerance", kDefaultSaltTolerance, h.salt_tolerance);
+  if (ask_yes_no(run, "Show entire trace")) {
+    // Every limit pair with its minimum equal to its maximum: no test cuts.
+    run.limits.value.fill(0.0f);
+    return;
+  }
+  run.limits.value = kDefaultLimits;
+  Console& c = run.console();
+  write_record(c, " **** Set min=max to eliminate test.  ****");
+  write_record(c, kLimitsHeader);
+  for (int i = 0; i < 10; ++i) ask_limit(run, kLimitLabels[i], run.actuals[i], run.limits[i]);
+}
+
+}  // namespace profsnd

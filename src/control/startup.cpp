@@ -1,0 +1,49 @@
+#include "control/startup.h"
+
+#include "control/command_line.h"
+#include "platform/break_keys.h"
+#include "support/config_file.h"
+
+namespace profsnd {
+
+namespace {
+
+// Colours come only with a colour display that the configuration asks for;
+// a missing configuration gives the plain console.
+void set_console_colours(Run& run) {
+  ConsoleColours& colours = run.colours;
+  const SystemConfig& config = run.config;
+  colours.foreground = 7;
+  colours.normal_background = 0;
+  run.console().clear(colours.foreground, colours.normal_background);
+  if (config.colour_flag() == 0 || config.display_code() == 0 || config.display_code() == 3) {
+    colours.prompt_background = colours.normal_background;
+  } else {
+    colours.normal_background = 1;
+    colours.prompt_background = 4;
+  }
+  // Page 1 is the screen saver's blank page.
+  if (config.display_code() > 1) {
+    run.console().set_page(1);
+    run.console().clear_again();
+    run.console().set_page(0);
+  }
+}
+
+}  // namespace
+
+void start_up(Run& run) {
+  ignore_break();
+  // The waits use the system clock, so there is no delay loop to calibrate.
+  run.header.status = static_cast<std::int16_t>(load_config(run));
+
+  // The graphics kit's drivers are selected here, after the configuration
+  // (the printer driver only when it names a printer) and before the console
+  // is set up.
+
+  set_console_colours(run);
+  trap_critical_errors();
+  read_command_line(run);
+}
+
+}  // namespace profsnd
