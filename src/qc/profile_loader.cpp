@@ -26,10 +26,6 @@ namespace profsnd {
 
 namespace {
 
-struct LevelValues {
-  float depth = 0, temperature = 0, salinity = 0;
-};
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Splits a delimited line and reads the wanted fields; nullopt when a
@@ -86,10 +82,12 @@ void write_cut(Run& run, const char* text, float a, float b, float c) {
   write_record(run.console(), FreeForm() << text << a << b << c);
 }
 
-}  // namespace
+// Data lines handed whole to the readers of their own are read up to this
+// length; the documented layouts see the line buffer's 80 characters.
+constexpr std::size_t kWholeLine = 1 << 16;
 
-void load_profile_data(Run& run, bool temperature_only, std::string_view field_separators,
-                       bool metric, const FieldColumns& columns) {
+void load_levels(Run& run, bool temperature_only, bool metric, std::size_t max_chars,
+                 const LevelReader& read_level) {
   Profile& prof = run.profile;
   const QcLimits& lim = run.limits;
   QcActuals& act = run.actuals;
@@ -99,13 +97,6 @@ void load_profile_data(Run& run, bool temperature_only, std::string_view field_s
   }
   run.temperature_only = temperature_only;
 
-  std::optional<EditLayout> layout;
-  bool fixed = !field_separators.empty() && field_separators[0] == '(';
-  if (fixed) {
-    layout = parse_layout(field_separators);
-    if (!layout) layout = EditLayout{};
-  }
-
   int n = 1;
   std::string line;
   for (;;) {
@@ -114,16 +105,14 @@ void load_profile_data(Run& run, bool temperature_only, std::string_view field_s
                                              << run.header.input_name.str());
       break;
     }
-    LineRead r = run.data_file.read_line(line, LineBuffer::size());
+    LineRead r = run.data_file.read_line(line, max_chars);
     if (r == LineRead::end_of_file) break;
     if (r == LineRead::error) {
       run.header.status = 1;
       return;
     }
     run.line_buffer = line;
-    auto level = fixed ? read_fixed(run.line_buffer.view(), *layout, temperature_only)
-                       : read_delimited(run.line_buffer.view(), field_separators, columns,
-                                        temperature_only);
+    auto level = read_level(line);
     if (!level) continue;
     prof.depth(n) = level->depth;
     prof.temperature(n) = level->temperature;
@@ -202,6 +191,27 @@ void load_profile_data(Run& run, bool temperature_only, std::string_view field_s
   pause_step(run.platform);
   run.header.level_count = static_cast<std::int16_t>(n);
   run.header.status = n < 1 ? 1 : 0;
+}
+
+}  // namespace
+
+void load_profile_data(Run& run, bool temperature_only, std::string_view field_separators,
+                       bool metric, const FieldColumns& columns) {
+  std::optional<EditLayout> layout;
+  bool fixed = !field_separators.empty() && field_separators[0] == '(';
+  if (fixed) {
+    layout = parse_layout(field_separators);
+    if (!layout) layout = EditLayout{};
+  }
+  load_levels(run, temperature_only, metric, LineBuffer::size(), [&](std::string_view) {
+    return fixed ? read_fixed(run.line_buffer.view(), *layout, temperature_only)
+                 : read_delimited(run.line_buffer.view(), field_separators, columns,
+                                  temperature_only);
+  });
+}
+
+void load_profile_levels(Run& run, bool temperature_only, const LevelReader& read_level) {
+  load_levels(run, temperature_only, true, kWholeLine, read_level);
 }
 
 }  // namespace profsnd

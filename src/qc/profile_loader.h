@@ -2,6 +2,8 @@
 // cleaned while they are read.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string_view>
 
 #include "profile/run.h"
@@ -26,5 +28,18 @@ struct FieldColumns {
 // delimited line.
 void load_profile_data(Run& run, bool temperature_only, std::string_view field_separators,
                        bool metric, const FieldColumns& columns = {});
+
+// One level as read from a data line.
+struct LevelValues {
+  float depth = 0, temperature = 0, salinity = 0;
+};
+
+// Reads one whole data line into a level; nullopt passes the line over.
+using LevelReader = std::function<std::optional<LevelValues>(std::string_view line)>;
+
+// The same read, cuts and ending as load_profile_data (metric), for files
+// whose reader takes its data lines apart itself: each whole line, of any
+// length, goes to read_level.
+void load_profile_levels(Run& run, bool temperature_only, const LevelReader& read_level);
 
 }  // namespace profsnd
