@@ -173,6 +173,7 @@ int run_main_sequence(Run& run) {
         run.data_file.close();
         write_record(run.console(), " *** ERROR Opening Input File: " + h.input_name.str());
         h.input_name.blank();
+        first_prompt = false;
         reopen = true;
         break;
       }

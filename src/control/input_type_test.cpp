@@ -1,0 +1,23 @@
+#include "control/input_type.h"
+
+#include <gtest/gtest.h>
+
+namespace profsnd {
+namespace {
+
+TEST(InputType, DecidedOnTheLastThreeCharacters) {
+  struct {
+    const char* name;
+    InputType type;
+  } cases[] = {
+      {"SHIP1.EDF", InputType::sippican}, {"TESTEDF", InputType::sippican},
+      {"SHIP1.CSV", InputType::tsk},      {"SHIP1.DAT", InputType::tsk},
+      {"SHIP1", InputType::seabird},      {"DIR\\SHIP1", InputType::seabird},
+      {"SHIP1.TXT", InputType::fixed},    {"SHIP1.ED", InputType::fixed},
+      {"A.EDF.TXT", InputType::fixed},
+  };
+  for (const auto& c : cases) EXPECT_EQ(input_type_of(c.name), c.type) << c.name;
+}
+
+}  // namespace
+}  // namespace profsnd

@@ -1,0 +1,98 @@
+#include "runtime/edit_format.h"
+
+#include <gtest/gtest.h>
+
+namespace profsnd {
+namespace {
+
+struct FCase {
+  const char* text;
+  int decimals;
+  double value;
+};
+
+TEST(ReadFField, ImpliedDecimalsBlanksAndExponents) {
+  const FCase cases[] = {
+      {"1234", 2, 12.34},   {"12.34", 2, 12.34}, {"    ", 2, 0.0},    {"1 5", 0, 15.0},
+      {"1", 3, 0.001},      {".1", 3, 0.1},      {"0.012", 3, 0.012}, {"-1.5", 1, -1.5},
+      {"1234", 1, 123.4},   {"12.5", 1, 12.5},   {"1.5E2", 0, 150.0}, {"15E-1", 0, 1.5},
+      {"1.0D1", 0, 10.0},   {"2.5-1", 0, 0.25},  {"+7", 0, 7.0},      {"  -2.00", 2, -2.0},
+      {"100", 0, 100.0},    {"1e3", 2, 10.0},
+  };
+  for (const auto& c : cases) {
+    auto v = read_f_field(c.text, c.decimals);
+    ASSERT_TRUE(v.has_value()) << c.text;
+    EXPECT_NEAR(*v, c.value, 1e-9) << c.text;
+  }
+}
+
+TEST(ReadFField, RejectsWhatIsNotANumber) {
+  for (const char* bad : {"abc", "1.2.3", "12x", "-", "1E", "."}) {
+    EXPECT_FALSE(read_f_field(bad, 0).has_value()) << bad;
+  }
+}
+
+TEST(ReadIField, SignsBlanksAndLetters) {
+  EXPECT_EQ(read_i_field(" 1 8"), 18);
+  EXPECT_EQ(read_i_field("   "), 0);
+  EXPECT_EQ(read_i_field("-5"), -5);
+  EXPECT_FALSE(read_i_field("1a"));
+  EXPECT_FALSE(read_i_field("1.5"));
+}
+
+TEST(EditLayout, GroupsRepeatsAndSkips) {
+  auto layout = parse_layout("(1x,f6.0,2(1x,f5.2))");
+  ASSERT_TRUE(layout);
+  EXPECT_EQ(layout->field_count(), 3);
+  auto v = read_record("    2.0  2543 35.12", *layout);
+  ASSERT_EQ(v.size(), 3u);
+  EXPECT_FLOAT_EQ(*v[0], 2.0);
+  EXPECT_FLOAT_EQ(*v[1], 25.43);
+  EXPECT_FLOAT_EQ(*v[2], 35.12);
+
+  auto three = parse_layout("(3F11.0)");
+  ASSERT_TRUE(three);
+  auto w = read_record("      1.000     20.500    35.1234", *three);
+  EXPECT_FLOAT_EQ(*w[0], 1.0);
+  EXPECT_FLOAT_EQ(*w[1], 20.5);
+  EXPECT_FLOAT_EQ(*w[2], 35.1234);
+}
+
+TEST(EditLayout, ShortRecordsReadBlanksAndBadFieldsAreMarked) {
+  auto layout = parse_layout("(3f5.1)");
+  auto v = read_record("  12.  ab", *layout);
+  EXPECT_FLOAT_EQ(*v[0], 12.0);
+  EXPECT_FALSE(v[1].has_value());
+  EXPECT_FLOAT_EQ(*v[2], 0.0);  // past the end of the record: blanks
+}
+
+TEST(EditLayout, InvalidLayoutsAreRefused) {
+  for (const char* bad : {"", "f5.1", "(f5.1", "(q3)", "(2(f5.1)", "(f0.1)", "(3f5.1))"}) {
+    EXPECT_FALSE(parse_layout(bad).has_value()) << bad;
+  }
+}
+
+TEST(FormatFields, IntegersWithMinimumDigitsAndAsterisks) {
+  EXPECT_EQ(format_i(7, 3, 2), " 07");
+  EXPECT_EQ(format_i(-5, 3, 2), "-05");
+  EXPECT_EQ(format_i(1999, 4), "1999");
+  EXPECT_EQ(format_i(12345, 4), "****");
+  EXPECT_EQ(format_i(0, 3), "  0");
+  EXPECT_EQ(format_i(18, 3), " 18");
+}
+
+TEST(FormatFields, FixedPointRoundingAndOverflow) {
+  EXPECT_EQ(format_f(0.01, 5, 3), "0.010");
+  EXPECT_EQ(format_f(0.04, 5, 3), "0.040");
+  EXPECT_EQ(format_f(99999.0, 9, 2), " 99999.00");
+  EXPECT_EQ(format_f(-99999.0, 9, 2), "-99999.00");
+  EXPECT_EQ(format_f(1100.0, 8, 2), " 1100.00");
+  EXPECT_EQ(format_f(123456.0, 8, 2), "********");
+  EXPECT_EQ(format_f(-2.0, 8, 2), "   -2.00");
+  EXPECT_EQ(format_f(0.5, 3, 2), ".50");
+  EXPECT_EQ(format_f(49.33, 6, 2), " 49.33");
+  EXPECT_EQ(format_f(-0.001, 5, 2), " 0.00");
+}
+
+}  // namespace
+}  // namespace profsnd
