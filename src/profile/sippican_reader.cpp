@@ -1,12 +1,96 @@
+// The Sippican XCTD reader (.EDF): a header of labelled lines, then data
+// rows of blank- or tab-separated numbers. Files with the values in the fixed
+// columns from 20 on are read by those columns here; the MK21 export files,
+// whose values follow the label's colon, are read by their labels
+// (mk21_export_reader.cpp).
+#include <string>
+
+#include "profile/header_checks.h"
 #include "profile/instrument_readers.h"
-#include "runtime/console_records.h"
+#include "profile/mk21_export_reader.h"
+#include "qc/profile_loader.h"
+#include "runtime/edit_format.h"
+#include "runtime/run_stop.h"
 
 namespace profsnd {
 
-// Not built yet: says so and reads nothing.
+namespace {
+
+std::optional<long> field_at(const Run& run, int first, int last) {
+  return read_i_field(run.line_buffer.view().substr(static_cast<std::size_t>(first - 1),
+                                                    static_cast<std::size_t>(last - first + 1)));
+}
+
+// A date or time that does not read stops the run: going on would send a
+// report with the date or time of another cast.
+std::int16_t date_field(const Run& run, int first, int last, const char* what) {
+  auto v = field_at(run, first, last);
+  if (!v)
+    fatal_stop(std::string("Conversion error in the ") + what + " line of " + run.data_file.name());
+  return static_cast<std::int16_t>(*v);
+}
+
+}  // namespace
+
 void read_sippican_header(Run& run) {
-  write_record(run.console(), " *** This input type is not supported yet.");
-  run.header.status = 1;
+  StationHeader& h = run.header;
+  h.vertical_code = 'M';
+
+  read_header_line(run);
+  if (is_labelled_header(run.line_buffer.view())) {
+    read_mk21_export_header(run);
+    return;
+  }
+
+  // Date of launch: mm?dd?yy in columns 20-27.
+  h.month = date_field(run, 20, 21, "date of launch");
+  h.day = date_field(run, 23, 24, "date of launch");
+  h.year = date_field(run, 26, 27, "date of launch");
+
+  read_header_line(run);
+  h.hour = date_field(run, 20, 21, "time of launch");
+  h.minute = date_field(run, 23, 24, "time of launch");
+  confirm_time_short(run);
+
+  // The drop number: the first line whose columns 20-23 read as a number
+  // (blank columns give 0); labelled lines before it are passed over.
+  for (;;) {
+    read_header_line(run);
+    if (auto v = field_at(run, 20, 23)) {
+      run.config.drop_number() = static_cast<std::int16_t>(*v);
+      break;
+    }
+  }
+
+  float minutes = h.lat_minutes;
+  read_header_line(run);
+  parse_position(run, run.line_buffer.data() + 18, 62, "NS", 90, h.lat_degrees, minutes,
+                 h.lat_hemisphere, h.status);
+  h.lat_minutes = round_minutes(minutes);
+
+  minutes = h.lon_minutes;
+  read_header_line(run);
+  parse_position(run, run.line_buffer.data() + 18, 62, "WE", 180, h.lon_degrees, minutes,
+                 h.lon_hemisphere, h.status);
+  h.lon_minutes = round_minutes(minutes);
+
+  // The line after the longitude is not used; the next is the probe type.
+  read_header_line(run);
+  read_header_line(run);
+  const bool temperature_only = run.line_buffer.at(24) == 'T';
+
+  // Up to eight more header lines: the units, and the first data row, which
+  // begins with a tab.
+  bool metric = true;
+  for (int i = 0; i < 8; ++i) {
+    read_header_line(run);
+    if (run.line_buffer.at(1) == '\t') break;
+    if (run.line_buffer.view().substr(0, 13) == "Display Units" && run.line_buffer.at(24) != 'M')
+      metric = false;
+  }
+  run.data_file.step_back();
+
+  load_profile_data(run, temperature_only, " \t", metric);
 }
 
 }  // namespace profsnd

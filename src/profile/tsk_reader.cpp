@@ -1,12 +1,65 @@
+// The TSK digital XCTD reader: a comma-separated export whose short header
+// comes in fixed line order (date and time, longitude, latitude, four more
+// lines), followed by one level per line.
+#include <string>
+
+#include "profile/header_checks.h"
 #include "profile/instrument_readers.h"
-#include "runtime/console_records.h"
+#include "qc/profile_loader.h"
+#include "runtime/edit_format.h"
+#include "runtime/run_stop.h"
 
 namespace profsnd {
 
-// Not built yet: says so and reads nothing.
+namespace {
+
+// One numeric field of the date and time line, columns first..last counted
+// from 1. A field holding anything but digits and blanks stops the run: a
+// report must never go out with a date that was not read.
+std::int16_t date_field(Run& run, int first, int last) {
+  auto text = run.line_buffer.view().substr(static_cast<std::size_t>(first - 1),
+                                            static_cast<std::size_t>(last - first + 1));
+  auto value = read_i_field(text);
+  if (!value)
+    fatal_stop("Conversion error in the date and time line (\"" + std::string(text) + "\") of " +
+               run.data_file.name());
+  return static_cast<std::int16_t>(*value);
+}
+
+}  // namespace
+
 void read_tsk_header(Run& run) {
-  write_record(run.console(), " *** This input type is not supported yet.");
-  run.header.status = 1;
+  StationHeader& h = run.header;
+
+  // Date and time: yy?mm?dd??hh?mm from column 10; the year stays as
+  // written (two digits) and the time is used as recorded.
+  read_header_line(run);
+  h.year = date_field(run, 10, 11);
+  h.month = date_field(run, 13, 14);
+  h.day = date_field(run, 16, 17);
+  h.hour = date_field(run, 20, 21);
+  h.minute = date_field(run, 23, 24);
+  confirm_time_short(run);
+
+  // Longitude comes before latitude; the whole line is the position text.
+  float minutes = h.lon_minutes;
+  read_header_line(run);
+  parse_position(run, run.line_buffer.data(), 80, "WE", 180, h.lon_degrees, minutes,
+                 h.lon_hemisphere, h.status);
+  h.lon_minutes = round_minutes(minutes);
+
+  minutes = h.lat_minutes;
+  read_header_line(run);
+  parse_position(run, run.line_buffer.data(), 80, "NS", 90, h.lat_degrees, minutes,
+                 h.lat_hemisphere, h.status);
+  h.lat_minutes = round_minutes(minutes);
+
+  // Header lines 4 to 7, then the first data line, which the loader reads
+  // again.
+  for (int i = 0; i < 5; ++i) read_header_line(run);
+  run.data_file.step_back();
+
+  load_profile_data(run, false, ",", true);
 }
 
 }  // namespace profsnd
