@@ -16,8 +16,9 @@ configure:
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The sample cast, with the report written into the build folder.
 run: setup build
-	cd samples && ../$(BUILD)/profsnd DEMO.TXT M Y DEMO1 DEMO.DAT .01 .04
+	cd $(BUILD) && ./profsnd ../samples/DEMO.TXT M Y DEMO1 DEMO.DAT .01 .04
 
 test: setup build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
