@@ -38,6 +38,9 @@ struct Run {
   // Set by the profile loader: the last cast came from a probe without a
   // salinity sensor, so its salinity column holds no measurement.
   bool temperature_only = false;
+
+  // The second the console clock showed last; 99 until it first draws.
+  int clock_second_shown = 99;
 };
 
 // Reads the next line of the data file into the line buffer (cut at 80,
