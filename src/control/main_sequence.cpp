@@ -75,6 +75,8 @@ bool read_input(Run& run, InputType type, std::size_t L) {
       if (!open_input(run)) return false;
       read_seabird_header(run);
       run.data_file.close();
+      // A header without its upload time has no date for the report.
+      if (h.status != 0) break;
       h.input_name = base + ".ASC";
       if (!open_input(run)) return false;
       std::string skipped;

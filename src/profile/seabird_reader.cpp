@@ -1,7 +1,8 @@
 // The Sea-Bird CTD header: upload time, latitude, longitude and time zone,
 // each key searched from the top of the open file, with the time moved to
-// GMT when a time zone is given. The pair's data file is opened and loaded
-// by the main sequence.
+// GMT when a time zone is given. A header without the upload time or with
+// a position that fails its check sets status 1, so the cast gets no report.
+// The pair's data file is opened and loaded by the main sequence.
 #include <cstdint>
 #include <string>
 
@@ -81,7 +82,8 @@ void read_upload_time(Run& run) {
   confirm_time_long(run, " Time read YYYYMMDDHHMM=");
 }
 
-void read_position(Run& run, bool latitude) {
+// True when the position passed its check.
+bool read_position(Run& run, bool latitude) {
   StationHeader& h = run.header;
   float minutes = 0.0f;
   if (latitude) {
@@ -93,6 +95,7 @@ void read_position(Run& run, bool latitude) {
                    h.status);
     h.lon_minutes = round_minutes(minutes);
   }
+  return h.status == 0;
 }
 
 void read_time_zone(Run& run) {
@@ -108,28 +111,46 @@ void read_time_zone(Run& run) {
 }  // namespace
 
 void read_seabird_header(Run& run) {
+  bool have_date = false;
+  bool position_ok = true;
   for (const KeySpec& k : kKeys) {
     // Each key is looked for from the top, so the keys may stand in any
     // order and the first line of a key (an NMEA position before a typed
     // one) is the one used.
     run.data_file.rewind();
-    if (!find_key_value(run, k.text)) continue;
+    bool found = find_key_value(run, k.text);
     switch (k.key) {
       case HeaderKey::upload_time:
-        read_upload_time(run);
+        if (found) read_upload_time(run);
+        have_date = found;
         break;
       case HeaderKey::latitude:
-        read_position(run, true);
-        break;
       case HeaderKey::longitude:
-        read_position(run, false);
+        // A missing position line is a position format error like an empty
+        // value: the position of an earlier cast never carries over.
+        if (!found) run.line_buffer.blank();
+        if (!read_position(run, k.key == HeaderKey::latitude)) position_ok = false;
         break;
       case HeaderKey::time_zone:
-        read_time_zone(run);
+        // No time-zone line: the upload time is already GMT.
+        if (found) read_time_zone(run);
         break;
     }
   }
-  run.header.status = 0;
+  // A report goes ashore with the cast's own date and position or not at
+  // all: without the upload time, or with a position that failed its check,
+  // the cast is refused rather than sent with a stale date or a zero
+  // position.
+  StationHeader& h = run.header;
+  h.status = 0;
+  if (!have_date) {
+    write_record(run.console(), " *** ERROR No System UpLoad Time in header file: " + run.data_file.name());
+    h.status = 1;
+  }
+  if (!position_ok) {
+    write_record(run.console(), " *** ERROR No valid position in header file: " + run.data_file.name());
+    h.status = 1;
+  }
 }
 
 }  // namespace profsnd

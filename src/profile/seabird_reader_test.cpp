@@ -15,7 +15,8 @@ using testing::TestRun;
 // Reads a header text through read_seabird_header; the script answers the
 // pause of a position error.
 struct HeaderRead {
-  explicit HeaderRead(const std::string& contents, const std::string& script = "\n") : t(script) {
+  explicit HeaderRead(const std::string& contents, const std::string& script = "\n\n\n")
+      : t(script) {
     dir.write("CAST.HDR", contents);
     EXPECT_EQ(t.run.data_file.open(dir.file("CAST.HDR")), 0);
   }
@@ -93,29 +94,36 @@ TEST(SeabirdHeader, ZeroOrMissingTimeZoneLeavesTheTime) {
   }
 }
 
-TEST(SeabirdHeader, KeysInAnyOrderAndMissingKeysKeepEarlierValues) {
+TEST(SeabirdHeader, KeysInAnyOrderAndAMissingPositionRefusesTheCast) {
   HeaderRead r(
       "** Time Zone = 2\n"
       "** Longitude: 12 30 E\n"
       "* Latitude/Longitude added to scan\n"
       "* System UpLoad Time = Feb 10 2024 07:05:14\n");
+  // The latitude of an earlier cast must not survive into this one.
   r.h().lat_degrees = 33;
   r.h().lat_minutes = 12;
   r.h().lat_hemisphere = 'S';
   r.read();
   expect_time(r.h(), 2024, 2, 10, 5, 5);
-  EXPECT_EQ(r.h().lat_degrees, 33);
-  EXPECT_EQ(r.h().lat_minutes, 12);
-  EXPECT_EQ(r.h().lat_hemisphere, 'S');
+  EXPECT_EQ(r.h().lat_degrees, 0);
+  EXPECT_EQ(r.h().lat_minutes, 0);
+  EXPECT_EQ(r.h().lat_hemisphere, 'N');
   EXPECT_EQ(r.h().lon_degrees, 12);
   EXPECT_EQ(r.h().lon_minutes, 30);
   EXPECT_EQ(r.h().lon_hemisphere, 'E');
+  EXPECT_EQ(r.h().status, 1);
+  std::string tr = r.t.transcript();
+  EXPECT_NE(tr.find("Position format error.  Edit header before transmit."), std::string::npos) << tr;
+  EXPECT_NE(tr.find("*** ERROR No valid position in header file: "), std::string::npos) << tr;
   // The line without a separator is neither echoed nor read.
-  EXPECT_EQ(r.t.transcript().find("added to scan"), std::string::npos);
+  EXPECT_EQ(tr.find("added to scan"), std::string::npos);
 }
 
-TEST(SeabirdHeader, TimeZoneWithoutUploadTimeWorksOnTheEarlierDate) {
-  HeaderRead r("** Time Zone: -3\n");
+TEST(SeabirdHeader, WithoutUploadTimeThereIsNoReport) {
+  // The time zone still works on the date held before, but the cast is
+  // refused: that date belongs to no cast of this file.
+  HeaderRead r("** Latitude: 47 49.33 N\n** Longitude: 125 22.16 W\n** Time Zone: -3\n");
   r.h().year = 2023;
   r.h().month = 12;
   r.h().day = 31;
@@ -123,6 +131,10 @@ TEST(SeabirdHeader, TimeZoneWithoutUploadTimeWorksOnTheEarlierDate) {
   r.h().minute = 0;
   r.read();
   expect_time(r.h(), 2024, 1, 1, 1, 0);
+  EXPECT_EQ(r.h().status, 1);
+  EXPECT_NE(r.t.transcript().find("*** ERROR No System UpLoad Time in header file: " + r.dir.file("CAST.HDR")),
+            std::string::npos)
+      << r.t.transcript();
 }
 
 TEST(SeabirdHeader, FirstPositionLineFromTheTopWins) {
@@ -151,7 +163,7 @@ TEST(SeabirdHeader, CapitalMonthNameGivesJanuary) {
   expect_time(r.h(), 1999, 1, 22, 13, 31);
 }
 
-TEST(SeabirdHeader, BadPositionIsReportedAndTheReadGoesOn) {
+TEST(SeabirdHeader, BadPositionIsReportedAndTheCastRefused) {
   HeaderRead r(
       "** Latitude: 91 00 N\n"
       "** Longitude:\n"
@@ -169,7 +181,7 @@ TEST(SeabirdHeader, BadPositionIsReportedAndTheReadGoesOn) {
   EXPECT_EQ(r.h().lon_degrees, 0);
   EXPECT_EQ(r.h().lon_minutes, 0);
   EXPECT_EQ(r.h().month, 7);
-  EXPECT_EQ(r.h().status, 0);
+  EXPECT_EQ(r.h().status, 1);
   std::string tr = r.t.transcript();
   std::size_t first = tr.find("Position format error.  Edit header before transmit.");
   ASSERT_NE(first, std::string::npos);
@@ -192,14 +204,19 @@ TEST(SeabirdHeader, LettersInANumericFieldStopTheRunNamingTheFile) {
   }
 }
 
-TEST(SeabirdHeader, EmptyHeaderChangesNothing) {
-  HeaderRead r("");
+TEST(SeabirdHeader, HeaderWithoutAnyKey) {
+  HeaderRead r("* Sea-Bird SBE 9 Data File:\n*END*\n");
   r.h().year = 1998;
-  r.h().status = 1;
+  r.h().lat_degrees = 47;
+  r.h().lon_degrees = 125;
   r.read();
   EXPECT_EQ(r.h().year, 1998);
-  EXPECT_EQ(r.h().status, 0);
-  EXPECT_EQ(r.t.transcript(), "");
+  EXPECT_EQ(r.h().lat_degrees, 0);
+  EXPECT_EQ(r.h().lon_degrees, 0);
+  EXPECT_EQ(r.h().status, 1);
+  std::string tr = r.t.transcript();
+  EXPECT_NE(tr.find("*** ERROR No System UpLoad Time"), std::string::npos) << tr;
+  EXPECT_EQ(tr.find("Sea-Bird SBE 9"), std::string::npos);
 }
 
 TEST(SeabirdHeader, RealSeasaveHeaders) {
