@@ -118,6 +118,8 @@ class FramebufferKit : public GraphicsKit, private DisplayInput {
   float world_left_ = 0, world_bottom_ = static_cast<float>(kScreenHeight - 1);
   float world_right_ = static_cast<float>(kScreenWidth - 1), world_top_ = 0;
   PixelRect clip_;
+  float clip_left_ = 0, clip_bottom_ = static_cast<float>(kScreenHeight - 1);
+  float clip_right_ = static_cast<float>(kScreenWidth - 1), clip_top_ = 0;
 
   int colour_ = 15;
   bool xor_ = false;
@@ -125,13 +127,16 @@ class FramebufferKit : public GraphicsKit, private DisplayInput {
 
   int text_width_multiple_ = 1, text_height_multiple_ = 1;
   int text_foreground_ = 15, text_background_ = 0;
-  float text_x_ = 0, text_y_ = 0;
+  // The text cursor, a pixel: the lower left corner of the next cell.
+  long text_px_ = 0, text_py_ = 0;
   bool text_cursor_shown_ = false;
 
   float cursor_v_half_ = 0, cursor_h_half_ = 0;
   int cursor_colour_ = 15;
   float cursor_x_ = 0, cursor_y_ = 0;
   bool cursor_shown_ = false;
+  // The clip rectangle when the cross-hair was placed; its arms stop there.
+  PixelRect cursor_clip_;
 
   bool locator_on_ = false;
   float locator_x_ = 0, locator_y_ = 0;
