@@ -2,6 +2,7 @@
 
 #include "control/command_line.h"
 #include "platform/break_keys.h"
+#include "plot/graphics_kit.h"
 #include "support/config_file.h"
 
 namespace profsnd {
@@ -40,6 +41,10 @@ void start_up(Run& run) {
   // The graphics kit's drivers are selected here, after the configuration
   // (the printer driver only when it names a printer) and before the console
   // is set up.
+  if (GraphicsKit* kit = run.platform.graphics) {
+    kit->select_display_driver("/gkibm.dev/");
+    if (run.config.printer_flag() != 0) kit->select_printer_driver("/gkepsn.prn/");
+  }
 
   set_console_colours(run);
   trap_critical_errors();
