@@ -1,0 +1,135 @@
+// Writing and showing the TESAC report. The file is written whole through a
+// temporary file renamed over the old one, so the transmission system never
+// finds half a report and a failed write leaves the previous report as it
+// was.
+#include "tesac/tesac_output.h"
+
+#include <cerrno>
+#include <vector>
+
+#include "platform/files.h"
+#include "runtime/console_records.h"
+#include "runtime/edit_format.h"
+
+namespace profsnd {
+
+namespace {
+
+constexpr std::size_t kSecondColumn = 40;  // position of the table's right half
+constexpr std::size_t kStationColumn = 50;  // position of the date and position
+constexpr std::size_t kItemsPerRecord = 12;
+
+std::string two(long v) { return format_i(v, 2, 2); }
+
+// Pads a record to just before position column (counted from the record's
+// first character); a longer text keeps one blank before what follows.
+std::string padded_to(std::string record, std::size_t column) {
+  if (record.size() < column - 1) record.resize(column - 1, ' ');
+  else record += ' ';
+  return record;
+}
+
+char mark_character(int kind) {
+  switch (kind) {
+    case 1: return 'T';
+    case 2: return 'S';
+    case 3: return 'B';
+    default: return ' ';
+  }
+}
+
+// Depth, mark, temperature and salinity of the k-th selected level.
+std::string table_half(const Run& run, int k, int depth_width) {
+  const StationHeader& h = run.header;
+  int level = h.point_level[static_cast<std::size_t>(k)];
+  std::string s = format_f(run.profile.depth(level), depth_width, 1) + "    " +
+                  mark_character(h.point_kind[static_cast<std::size_t>(k)]) +
+                  format_f(run.profile.temperature(level), 7, 2);
+  s += run.temperature_only ? std::string(12, ' ') : format_f(run.profile.salinity(level), 12, 2);
+  return s;
+}
+
+void show_station(Run& run) {
+  Console& c = run.console();
+  const StationHeader& h = run.header;
+  write_record(c, padded_to(" Input CTD file: " + std::string(h.input_name.trimmed()), kStationColumn) +
+                      two(h.month) + "/" + two(h.day) + "/" + two((h.year % 100 + 100) % 100) +
+                      "  " + two(h.hour) + ":" + two(h.minute) + " GMT");
+  write_record(c, padded_to(" File to send to OBSN: " + std::string(h.output_name.trimmed()),
+                            kStationColumn) +
+                      two(h.lat_degrees) + " " + two(h.lat_minutes) + " " + h.lat_hemisphere + "  " +
+                      format_i(h.lon_degrees, 3, 3) + " " + two(h.lon_minutes) + " " +
+                      h.lon_hemisphere);
+  write_record(c, " ");
+  write_record(c, padded_to(" Depth(m)    Temp(c)     Sal(o/oo)", kSecondColumn) +
+                      "Depth(m)    Temp(c)     Sal(o/oo)");
+}
+
+// Left column levels 1 .. m, right column the rest, both downwards.
+void show_level_table(Run& run) {
+  const int n = run.header.point_count;
+  const int half = n / 2;
+  const int m = n - half;
+  for (int r = 1; r <= half; ++r)
+    write_record(run.console(),
+                 padded_to(table_half(run, r, 7), kSecondColumn) + table_half(run, r + m, 6));
+  if (n % 2 == 1) write_record(run.console(), table_half(run, m, 7));
+}
+
+// Items each after one blank, at most twelve to a record.
+void show_items(Console& c, const std::vector<std::string_view>& items) {
+  for (std::size_t i = 0; i < items.size(); i += kItemsPerRecord) {
+    std::string record;
+    for (std::size_t j = i; j < items.size() && j < i + kItemsPerRecord; ++j) {
+      record += ' ';
+      record += items[j];
+    }
+    write_record(c, record);
+  }
+}
+
+void show_report(Console& c, const TesacMessage& m) {
+  show_items(c, {TesacMessage::identifier, m.date_group.view(), m.time_group.view(),
+                 m.latitude_group.view(), m.longitude_group.view(), m.indicator_group.view()});
+  std::vector<std::string_view> levels;
+  for (int i = 0; i < m.level_group_count; ++i) levels.push_back(m.level_groups[static_cast<std::size_t>(i)].view());
+  show_items(c, levels);
+  write_record(c, " " + std::string(m.call_sign.trimmed()));
+}
+
+// Whether a failed replacing write failed before the new file held anything
+// (the name or its folder cannot take a file) or while writing it.
+bool failed_while_writing(int error) {
+  return error == EFBIG || error == ENOSPC || error == EIO || error == EDQUOT;
+}
+
+}  // namespace
+
+std::string generated_output_name(const StationHeader& h) {
+  return "T" + two((h.year % 100 + 100) % 100) + two(h.month) + two(h.day) + ".0" + two(h.hour);
+}
+
+void write_tesac_output(Run& run, const TesacMessage& message) {
+  StationHeader& h = run.header;
+  Console& c = run.console();
+  if (h.output_name.is_blank()) h.output_name = generated_output_name(h);
+
+  int error = write_file_replacing(h.output_name.trimmed(), tesac_line(message) + "\n");
+  if (error != 0) {
+    write_record(c, (failed_while_writing(error) ? " *** ERROR Writing File: "
+                                                 : " *** ERROR Opening File: ") +
+                        h.output_name.str());
+    h.status = 1;
+    return;
+  }
+
+  show_station(run);
+  show_level_table(run);
+  write_record(c, FreeForm() << "(T=Temp point, S=Salt point, B=Both)  Hit ENTER to continue");
+  read_answer(c, 80);
+  show_report(c, message);
+  write_record(c, FreeForm() << "TESAC output is:" << h.output_name.trimmed());
+  h.status = 0;
+}
+
+}  // namespace profsnd
