@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "profile/instrument_readers.h"
+#include "runtime/run_stop.h"
+#include "testkit/test_run.h"
+
+namespace profsnd {
+namespace {
+
+using testing::source_path;
+using testing::TempDir;
+using testing::TestRun;
+
+// Answers for the pauses (position errors, the loader's line count).
+constexpr const char* kBlankLines = "\n\n\n\n";
+
+std::string run_stop_message(TestRun& t) {
+  try {
+    read_tsk_header(t.run);
+  } catch (const RunStop& stop) {
+    return stop.message;
+  }
+  return "(no stop)";
+}
+
+// Seven header lines in the fixed order, then the data rows.
+std::string cast(const std::string& date_line, const std::string& longitude,
+                 const std::string& latitude) {
+  return date_line + "\n" + longitude + "\n" + latitude +
+         "\nPROBE   ,XCTD-1\nSERIAL  ,1\nRECORDER,MK-100\nDEPTH,TEMP,COND,SALT\n"
+         "2.0,20.51,50.12,34.21\n3.5,20.48,50.10,34.22\n";
+}
+
+TEST(TskReader, CommentLinesBeforeAndBetweenHeaderLines) {
+  TestRun t(kBlankLines);
+  ASSERT_EQ(t.run.data_file.open(source_path("tests/fixtures/tsk/comments.csv")), 0);
+  read_tsk_header(t.run);
+  const StationHeader& h = t.run.header;
+  EXPECT_EQ(h.year, 4);
+  EXPECT_EQ(h.month, 7);
+  EXPECT_EQ(h.day, 15);
+  EXPECT_EQ(h.hour, 13);
+  EXPECT_EQ(h.minute, 5);
+  // The longitude label holds no W: the value's E stands; 30.5 rounds up.
+  EXPECT_EQ(h.lon_degrees, 140);
+  EXPECT_EQ(h.lon_minutes, 31);
+  EXPECT_EQ(h.lon_hemisphere, 'E');
+  EXPECT_EQ(h.lat_degrees, 35);
+  EXPECT_EQ(h.lat_minutes, 10);
+  EXPECT_EQ(h.lat_hemisphere, 'N');
+
+  // The data begin at the eighth line that is not a comment.
+  ASSERT_EQ(h.status, 0);
+  ASSERT_EQ(h.level_count, 4);
+  EXPECT_FLOAT_EQ(t.run.profile.depth(1), 2.0f);
+  EXPECT_FLOAT_EQ(t.run.profile.temperature(1), 20.51f);
+  EXPECT_FLOAT_EQ(t.run.profile.salinity(1), 34.21f);
+  EXPECT_FLOAT_EQ(t.run.profile.depth(4), 10.0f);
+  EXPECT_FLOAT_EQ(t.run.profile.salinity(4), 34.30f);
+
+  std::string out = t.transcript();
+  EXPECT_NE(out.find("// ship: training cast\n"), std::string::npos);
+  EXPECT_NE(out.find("// probe serial 04061234\n"), std::string::npos);
+  EXPECT_NE(out.find("Time read YYMMDDHHMM= 04 07 15 13 05\n"), std::string::npos);
+  EXPECT_NE(out.find("Position read=140 30.50 E\n"), std::string::npos);
+  EXPECT_NE(out.find("Position read= 35 10.25 N\n"), std::string::npos);
+  // Read once as a header line, then again as data by the loader.
+  EXPECT_NE(out.find("DEPTH,TEMP,COND,SALT\n"), std::string::npos);
+  EXPECT_NE(out.find("Read    4 depths."), std::string::npos);
+}
+
+TEST(TskReader, BadPositionIsReportedAndReadingGoesOn) {
+  TempDir dir;
+  dir.write("BAD.CSV", cast("DATE    ,04/07/15  13:05", "LON 140 30.5 E", "LAT 91 00 N"));
+  TestRun t(kBlankLines);
+  t.run.header.lat_degrees = 12;
+  t.run.header.lat_minutes = 34;
+  ASSERT_EQ(t.run.data_file.open(dir.file("BAD.CSV")), 0);
+  read_tsk_header(t.run);
+  EXPECT_EQ(t.run.header.lat_degrees, 0);
+  EXPECT_EQ(t.run.header.lat_minutes, 0);
+  EXPECT_EQ(t.run.header.lon_degrees, 140);
+  EXPECT_NE(t.transcript().find("Position format error.  Edit header before transmit."),
+            std::string::npos);
+  EXPECT_EQ(t.run.header.status, 0);
+  EXPECT_EQ(t.run.header.level_count, 2);
+}
+
+TEST(TskReader, UnreadableDateOrShortFileStopsNamingTheFile) {
+  struct Case {
+    const char* name;
+    std::string contents;
+    const char* message_part;
+  };
+  const Case cases[] = {
+      {"LETTERS.CSV", cast("DATE    ,04/Jl/15  13:05", "140 30 E", "35 10 N"), "Conversion error"},
+      {"HOUR.CSV", cast("DATE    ,04/07/15  1x:05", "140 30 E", "35 10 N"), "Conversion error"},
+      // Only six of the seven header lines and no data line.
+      {"SHORT.CSV", "DATE    ,04/07/15  13:05\n140 30 E\n35 10 N\nA\nB\nC\n", "End of file"},
+      {"EMPTY.CSV", "", "End of file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write(c.name, c.contents);
+    TestRun t(kBlankLines);
+    ASSERT_EQ(t.run.data_file.open(dir.file(c.name)), 0);
+    std::string message = run_stop_message(t);
+    EXPECT_NE(message.find(c.message_part), std::string::npos) << message;
+    EXPECT_NE(message.find(c.name), std::string::npos) << message;
+  }
+}
+
+}  // namespace
+}  // namespace profsnd
