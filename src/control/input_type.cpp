@@ -9,6 +9,8 @@ InputType input_type_of(std::string_view name) {
   if (ends("EDF")) return InputType::sippican;
   if (ends("DAT") || ends("CSV")) return InputType::tsk;
   if (name.find('.') == std::string_view::npos) return InputType::seabird;
+  if (ends("CTD") || ends("XBT")) return InputType::tsk;
+  if (ends("CNV")) return InputType::seabird_cnv;
   return InputType::fixed;
 }
 

@@ -19,5 +19,17 @@ TEST(InputType, DecidedOnTheLastThreeCharacters) {
   for (const auto& c : cases) EXPECT_EQ(input_type_of(c.name), c.type) << c.name;
 }
 
+TEST(InputType, FilesOfTodaysDeckUnitsNeedADotInTheName) {
+  struct {
+    const char* name;
+    InputType type;
+  } cases[] = {
+      {"XCTD-SZ07120220620_ALL.CTD", InputType::tsk}, {"CAST1.XBT", InputType::tsk},
+      {"PIRA001.CNV", InputType::seabird_cnv},        {"STNCTD", InputType::seabird},
+      {"STNCNV", InputType::seabird},                 {"SBE37SM-DERIVED.ASC", InputType::fixed},
+  };
+  for (const auto& c : cases) EXPECT_EQ(input_type_of(c.name), c.type) << c.name;
+}
+
 }  // namespace
 }  // namespace profsnd

@@ -5,6 +5,8 @@
 #include "control/input_type.h"
 #include "control/settings.h"
 #include "plot/profile_view.h"
+#include "profile/ascii_export_reader.h"
+#include "profile/cnv_reader.h"
 #include "profile/instrument_readers.h"
 #include "profile/pressure_to_depth.h"
 #include "qc/inflection_points.h"
@@ -79,11 +81,16 @@ bool read_input(Run& run, InputType type, std::size_t L) {
       if (h.status != 0) break;
       h.input_name = base + ".ASC";
       if (!open_input(run)) return false;
+      if (read_ascii_export(run)) break;
       std::string skipped;
       run.data_file.read_line(skipped, 80);
       load_profile_data(run, false, "(3f11.0)", true);
       break;
     }
+    case InputType::seabird_cnv:
+      if (!open_input(run)) return false;
+      read_cnv_file(run);
+      break;
     case InputType::sippican:
       if (!open_input(run)) return false;
       read_sippican_header(run);
@@ -153,6 +160,7 @@ int run_main_sequence(Run& run) {
         ask_drop_number(run);
         break;
       case InputType::seabird:
+      case InputType::seabird_cnv:
         h.vertical_code = 'D';
         h.salinity_accurate = 'Y';
         break;

@@ -5,6 +5,7 @@
 
 #include "profile/header_checks.h"
 #include "profile/instrument_readers.h"
+#include "profile/tsk_record_reader.h"
 #include "qc/profile_loader.h"
 #include "runtime/edit_format.h"
 #include "runtime/run_stop.h"
@@ -29,6 +30,8 @@ std::int16_t date_field(Run& run, int first, int last) {
 }  // namespace
 
 void read_tsk_header(Run& run) {
+  // The MK-130/MK-150 files begin with a single header record instead.
+  if (read_tsk_header_record(run)) return;
   StationHeader& h = run.header;
 
   // Date and time: yy?mm?dd??hh?mm from column 10; the year stays as
