@@ -179,7 +179,7 @@ void draw_plot_frame(Run& run, GraphicsKit& kit, PlotState& plot, float depth_a,
   kit.inquire_device_code(device_code);
   const ModeChoice choice = mode_for_device(device_code);
   kit.start_graphics(choice.mode);
-  if (c.colour_display) c = PlotColours{true, 1, 7, 10, 12};
+  if (choice.colour) c = PlotColours{true, 1, 7, 10, 12};
   else c = PlotColours{false, 0, 7, 7, 7};
   kit.set_colour(c.background);
   kit.clear_screen();
