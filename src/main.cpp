@@ -1,9 +1,9 @@
 // profsnd: builds the run state and the services, and hands over to the
 // main sequence.
-#include <unistd.h>
-
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -11,6 +11,7 @@
 #include "control/settings.h"
 #include "platform/stream_console.h"
 #include "platform/system_services.h"
+#include "platform/terminal_console.h"
 #include "profile/run.h"
 #include "runtime/console_records.h"
 #include "runtime/run_stop.h"
@@ -35,7 +36,8 @@ void print_usage(std::FILE* out) {
       "OBSN4 as A: the transmission-system mode (output TESAC.DAT, no call sign).\n"
       "Missing settings are asked for at the console.\n"
       "\n"
-      "Options: --help, --version\n",
+      "Options: --help, --version, --plain (no full-screen console; lines as\n"
+      "         on a pipe)\n",
       out);
 }
 
@@ -43,21 +45,36 @@ void print_usage(std::FILE* out) {
 
 int main(int argc, char** argv) {
   using namespace profsnd;
-  if (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
-    if (std::strcmp(argv[1], "--version") == 0) {
+  // Options come before the positional arguments.
+  bool plain = false;
+  int first = 1;
+  for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
+    if (std::strcmp(argv[first], "--version") == 0) {
       std::printf("profsnd %s\n", PROFSND_VERSION);
       return 0;
     }
-    if (std::strcmp(argv[1], "--help") == 0) {
+    if (std::strcmp(argv[first], "--help") == 0) {
       print_usage(stdout);
       return 0;
     }
-    std::fprintf(stderr, "profsnd: unknown option %s\n", argv[1]);
+    if (std::strcmp(argv[first], "--plain") == 0) {
+      plain = true;
+      continue;
+    }
+    std::fprintf(stderr, "profsnd: unknown option %s\n", argv[first]);
     print_usage(stderr);
     return 2;
   }
 
-  StreamConsole console(stdin, stdout);
+  // The full screen on a real terminal, plain lines everywhere else.
+  std::unique_ptr<Console> console_owner;
+  if (!plain && terminal_wanted()) {
+    auto terminal = std::make_unique<TerminalConsole>();
+    if (terminal->start()) console_owner = std::move(terminal);
+  }
+  if (!console_owner) console_owner = std::make_unique<StreamConsole>(stdin, stdout);
+  Console& console = *console_owner;
+
   SystemClock clock;
   BellSpeaker speaker(console);
   const char* printer_setting = std::getenv("PROFSND_PRINTER");
@@ -66,7 +83,8 @@ int main(int argc, char** argv) {
   Platform platform{&console, &clock, &speaker, &printer, &shell};
 
   auto run = std::make_unique<Run>(platform);
-  for (int i = 0; i < argc; ++i) run->arguments.emplace_back(argv[i]);
+  run->arguments.emplace_back(argv[0]);
+  for (int i = first; i < argc; ++i) run->arguments.emplace_back(argv[i]);
 
   int code = 0;
   try {
@@ -76,6 +94,12 @@ int main(int argc, char** argv) {
     if (console.line_open) console.end_line();
     write_record(console, " " + stop.message);
     code = stop.exit_code;
+  } catch (const std::exception& e) {
+    // Nothing of the program throws these; the terminal must still come back
+    // and the operator see why the run ended.
+    if (console.line_open) console.end_line();
+    write_record(console, std::string(" Program error: ") + e.what());
+    code = 3;
   }
   std::fflush(stdout);
   console.shutdown();

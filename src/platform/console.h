@@ -80,6 +80,9 @@ class Console {
   virtual void resume() {}
   // Restores the terminal for good (exit, fatal stop, signal).
   virtual void shutdown() {}
+  // Switches the picture off (an empty screen, the contents kept) and on
+  // again: the screen saver of a console without an empty text page.
+  virtual void set_video(bool /*on*/) {}
 
   // Whether the last console record left its line open (prompt form).
   bool line_open = false;

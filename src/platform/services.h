@@ -34,6 +34,8 @@ class PrinterPort {
   // 0 when the printer can take bytes now, -1 otherwise.
   virtual int status() = 0;
   virtual void put_char(std::uint8_t byte) = 0;
+  // The bytes of one print job are all sent: a spool command can print them.
+  virtual void end_job() {}
 };
 
 class Shell {

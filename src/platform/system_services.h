@@ -8,6 +8,7 @@
 
 namespace profsnd {
 
+// Waits use the real clock, so there is no delay loop to calibrate.
 class SystemClock : public Clock {
  public:
   DateTime now_gmt() override;
@@ -15,45 +16,64 @@ class SystemClock : public Clock {
 };
 
 // The terminal bell stands in for the PC speaker: a tone above 18 Hz rings
-// the bell once.
+// the bell once when it starts. The divisor the PC timer would be loaded
+// with is kept for what the tone would have been.
 class BellSpeaker : public Speaker {
  public:
   explicit BellSpeaker(Console& console) : console_(console) {}
   void sound_on(int frequency_hz) override;
   void sound_off() override { on_ = false; }
+  bool on() const { return on_; }
+  int divisor() const { return divisor_; }
 
  private:
   Console& console_;
   bool on_ = false;
+  int divisor_ = 0;
 };
 
-// The first printer port, from the setting PROFSND_PRINTER: a device or file
-// name (bytes appended), or "|command" / a command with arguments to pipe
-// the bytes to. No setting means no printer.
+// The first printer port, from the setting PROFSND_PRINTER:
+// - "|command" or a text with blanks that names no existing file: a command
+//   run through /bin/sh that gets the bytes on its standard input, one
+//   command per print job (for example "lp -d ship");
+// - a bare name found as a program on PATH (for example "lp"): the same;
+// - anything else: a device or file, bytes appended.
+// No setting means no printer.
 class ConfiguredPrinter : public PrinterPort {
  public:
   explicit ConfiguredPrinter(std::string target);
   ~ConfiguredPrinter() override;
+  ConfiguredPrinter(const ConfiguredPrinter&) = delete;
+  ConfiguredPrinter& operator=(const ConfiguredPrinter&) = delete;
+
   bool configured() const override { return !target_.empty(); }
   int status() override;
   void put_char(std::uint8_t byte) override;
-  // Sends what was put so far, for a command target as one job.
-  void finish_job();
+  // Ends the job: the device or file is closed, a command gets the end of
+  // its input and is waited for.
+  void end_job() override;
   const std::string& target() const { return target_; }
   bool is_command() const { return is_command_; }
 
  private:
+  bool open_target();
+
   std::string target_;
   bool is_command_ = false;
-  std::string pending_;
+  int fd_ = -1;
+  int child_ = -1;
+  bool failed_ = false;
 };
 
 // Runs commands through the user's shell (SHELL, else /bin/sh), with the
 // console's terminal handed over while the command runs.
 class SystemShell : public Shell {
  public:
+  static constexpr std::size_t kCommandLength = 76;
   explicit SystemShell(Console& console) : console_(console) {}
   int run_command(std::string_view command) override;
+  // The shell that run_command uses; empty when there is none.
+  static std::string shell_path();
 
  private:
   Console& console_;
