@@ -1,0 +1,151 @@
+// Timings of the hot paths on a 5000-level cast: loading the data lines with
+// their cuts, the significant-level selection (a smooth cast, and a spiky
+// one that escalates the tolerances 49 times before it is rejected), and the
+// report encoder. Each reports levels per second.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/stream_console.h"
+#include "qc/inflection_points.h"
+#include "qc/profile_loader.h"
+#include "tesac/tesac_encoder.h"
+#include "testkit/test_run.h"
+
+namespace profsnd {
+namespace {
+
+constexpr int kLevels = kMaxLevels;
+
+// Output goes nowhere and every question is answered with ENTER, however
+// many iterations the benchmark runs.
+class EndlessConsole : public StreamConsole {
+ public:
+  EndlessConsole() : StreamConsole(nullptr, sink()) {}
+  std::optional<std::string> read_line(int) override { return std::string(); }
+
+ private:
+  static std::FILE* sink() {
+    static std::FILE* f = std::fopen("/dev/null", "w");
+    return f;
+  }
+};
+
+struct BenchRun {
+  BenchRun() : platform{&console, &clock, &speaker, nullptr, &shell}, run(platform) {}
+  EndlessConsole console;
+  testing::FixedClock clock;
+  testing::RecordingSpeaker speaker;
+  testing::RecordingShell shell;
+  Platform platform;
+  Run run;
+};
+
+// A smooth cast: a mixed layer, a thermocline and a slow decline below.
+float smooth_temperature(float z) { return 4.0f + 20.0f / (1.0f + std::exp((z - 150.0f) / 40.0f)); }
+float smooth_salinity(float z) { return 34.5f + 0.5f * std::tanh((z - 300.0f) / 200.0f); }
+
+// Straight pieces of about 160 levels, zigzagging wider than any allowed
+// tolerance: every pass walks most of the cast before it runs out of points.
+float zigzag(int level, float low, float high) {
+  int phase = level % 320;
+  float f = static_cast<float>(phase < 160 ? phase : 320 - phase) / 160.0f;
+  return low + (high - low) * f;
+}
+
+void fill_smooth(Run& run) {
+  run.header.level_count = kLevels;
+  for (int l = 1; l <= kLevels; ++l) {
+    float z = 2.0f + 0.2f * static_cast<float>(l - 1);
+    run.profile.depth(l) = z;
+    run.profile.temperature(l) = smooth_temperature(z);
+    run.profile.salinity(l) = smooth_salinity(z);
+  }
+}
+
+void fill_spiky(Run& run) {
+  run.header.level_count = kLevels;
+  for (int l = 1; l <= kLevels; ++l) {
+    run.profile.depth(l) = 2.0f + 0.2f * static_cast<float>(l - 1);
+    run.profile.temperature(l) = zigzag(l, 5.0f, 25.0f);
+    run.profile.salinity(l) = zigzag(l + 80, 33.0f, 36.0f);
+  }
+}
+
+void count_levels(benchmark::State& state) {
+  state.counters["levels"] =
+      benchmark::Counter(kLevels, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_LoadProfile(benchmark::State& state) {
+  testing::TempDir dir;
+  std::string text = " 123193 2305 45 30 N 065 30 W\n";
+  char line[64];
+  for (int l = 1; l <= kLevels; ++l) {
+    float z = 2.0f + 0.2f * static_cast<float>(l - 1);
+    std::snprintf(line, sizeof line, " %6.1f %5.2f %5.2f\n", z, smooth_temperature(z), smooth_salinity(z));
+    text += line;
+  }
+  dir.write("CAST.TXT", text);
+  BenchRun b;
+  for (auto _ : state) {
+    b.run.data_file.open(dir.file("CAST.TXT"));
+    std::string header;
+    b.run.data_file.read_line(header, 80);
+    load_profile_data(b.run, false, "(1x,f6.0,2(1x,f5.2))", true);
+    b.run.data_file.close();
+    benchmark::DoNotOptimize(b.run.header.level_count);
+  }
+  if (b.run.header.level_count != kLevels) state.SkipWithError("the loader cut levels");
+  count_levels(state);
+}
+BENCHMARK(BM_LoadProfile)->Unit(benchmark::kMillisecond);
+
+void BM_SelectSmooth(benchmark::State& state) {
+  BenchRun b;
+  fill_smooth(b.run);
+  for (auto _ : state) {
+    b.run.header.temp_tolerance = 0.01f;
+    b.run.header.salt_tolerance = 0.04f;
+    select_inflection_points(b.run, kMaxPoints);
+    benchmark::DoNotOptimize(b.run.header.point_count);
+  }
+  state.counters["points"] = b.run.header.point_count;
+  count_levels(state);
+}
+BENCHMARK(BM_SelectSmooth)->Unit(benchmark::kMillisecond);
+
+void BM_SelectFortyNineEscalations(benchmark::State& state) {
+  BenchRun b;
+  fill_spiky(b.run);
+  for (auto _ : state) {
+    b.run.header.temp_tolerance = 0.01f;
+    b.run.header.salt_tolerance = 0.04f;
+    select_inflection_points(b.run, kMaxPoints);
+    benchmark::DoNotOptimize(b.run.header.point_count);
+  }
+  if (b.run.header.point_count != 1) state.SkipWithError("the spiky cast was not rejected");
+  count_levels(state);
+}
+BENCHMARK(BM_SelectFortyNineEscalations)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeReport(benchmark::State& state) {
+  BenchRun b;
+  fill_smooth(b.run);
+  select_inflection_points(b.run, kMaxPoints);
+  StationHeader selected = b.run.header;
+  for (auto _ : state) {
+    b.run.header = selected;  // the encoder shortens the point table in place
+    std::string line = tesac_line(build_tesac_message(b.run));
+    benchmark::DoNotOptimize(line);
+  }
+  count_levels(state);
+}
+BENCHMARK(BM_EncodeReport)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace profsnd
+
+BENCHMARK_MAIN();
