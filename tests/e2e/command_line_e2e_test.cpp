@@ -1,0 +1,257 @@
+// The operator's text dialog through the real binary: the help text, the
+// transmission-system word, the seven arguments and their conversions, the
+// limits dialog over two passes, and CFSYS.CFG carrying the drop number from
+// one run to the next, with the warning when it cannot be saved.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "testkit/run_binary.h"
+#include "testkit/test_run.h"
+
+namespace profsnd {
+namespace {
+
+using testing::read_text;
+using testing::run_profsnd;
+using testing::source_path;
+using testing::TempDir;
+
+void copy_fixture(const TempDir& dir, const std::string& name) {
+  dir.write(name, read_text(source_path("tests/fixtures/startup/" + name)));
+}
+
+std::string rows(int n) { return std::string(static_cast<std::size_t>(n), '\n'); }
+
+// "Show entire trace" N and ENTER on the ten limit rows.
+const std::string kLimitRows = "N\n" + rows(10);
+// After the file is read: the loader's pause, the selection's pause, "Plot
+// profiles" N, ENTER under the report.
+const std::string kReportAnswers = rows(2) + "N\n" + rows(1);
+
+std::size_t count_of(const std::string& text, const std::string& word) {
+  std::size_t n = 0;
+  for (auto p = text.find(word); p != std::string::npos; p = text.find(word, p + 1)) ++n;
+  return n;
+}
+
+const char* const kHelpText =
+    "The command line form is: PROFILR A B C D E F G\n"
+    "A = CTD Input path\\file name with extension\n"
+    "B = Depth units Meters/Decibars (M/D)\n"
+    "C = Is salinity accuracy less than 0.02  (Y/N)\n"
+    "D = Ship call sign for OBSN 4. ENTER key alone for OBSN 3.\n"
+    "E = TESAC output path\\file name with extension\n"
+    "F = Temperature tolerance Degrees C\n"
+    "G = Salinity tolerance o/oo\n"
+    "Example: PROFSND A:INPUT.DAT M Y CALLSIGN C:\\OBSN4\\TESAC.DAT .1 .04\n"
+    "\n\n\n\n\n\n\n\n\n\n";
+
+TEST(CommandLineE2e, NoArgumentsWritesTheHelpTextThenAsksForTheInput) {
+  TempDir dir;
+  copy_fixture(dir, "CAST.TXT");
+  auto r = run_profsnd({}, "cast.txt\nM\nY\nabc\nOUT.DAT\n" + rows(2) + kLimitRows +
+                               kReportAnswers + "N\n",
+                       dir.path());
+  EXPECT_EQ(r.output.rfind(std::string(kHelpText) +
+                               "Enter dir command path\\wild card specification, or\n",
+                           0),
+            0u)
+      << r.output;
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_TRUE(std::filesystem::exists(dir.file("OUT.DAT")));
+}
+
+TEST(CommandLineE2e, TransmissionSystemWordAsksNoCallSignAndWritesTesacDat) {
+  TempDir dir;
+  copy_fixture(dir, "CAST.TXT");
+  auto r = run_profsnd({"OBSN4"}, "cast.txt\nM\nY\n" + rows(2) + kLimitRows + kReportAnswers + "N\n",
+                       dir.path());
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(r.output.rfind("Enter dir command path\\wild card specification, or\n", 0), 0u);
+  EXPECT_EQ(r.output.find("Hit ENTER for OBSN interface"), std::string::npos);
+  EXPECT_EQ(r.output.find("Hit ENTER on following line"), std::string::npos);
+  EXPECT_NE(r.output.find("PROFSND CAST.TXT M Y ] TESAC.DAT 0.0100.040\n"), std::string::npos);
+  const std::string report = read_text(dir.file("TESAC.DAT"));
+  ASSERT_FALSE(report.empty());
+  EXPECT_EQ(report.rfind("KKXX", 0), 0u);
+  // The no-call-sign marker closes the report.
+  EXPECT_NE(report.find("]        "), std::string::npos) << report;
+  EXPECT_EQ(report.find_first_not_of(" \r\n", report.find(']') + 1), std::string::npos) << report;
+}
+
+TEST(CommandLineE2e, LowerCaseModeWordIsAnInputName) {
+  TempDir dir;
+  // A Sea-Bird name: the call sign and output name are asked, then the
+  // header file is not found.
+  auto r = run_profsnd({"obsn4"}, "\n\n" + rows(2) + "Y\n" + "\n", dir.path());
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.output.find("Hit ENTER for OBSN interface"), std::string::npos);
+  EXPECT_NE(r.output.find("*** ERROR Opening Input File: OBSN4.HDR"), std::string::npos) << r.output;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("TESAC.DAT")));
+}
+
+TEST(CommandLineE2e, AllSevenArgumentsLeaveOnlyTheYesNoQuestions) {
+  TempDir dir;
+  copy_fixture(dir, "CAST.TXT");
+  auto r = run_profsnd({"cast.txt", "m", "Y", "abc", "OUT.DAT", "1", ".1"},
+                       kLimitRows + kReportAnswers + "N\n", dir.path());
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  for (const char* question : {"Are depths in", "Is situ salinity", "Hit ENTER for OBSN",
+                               "Hit ENTER on following", "Temp tolerance", "Salt tolerance",
+                               "Enter Sea-Bird"})
+    EXPECT_EQ(r.output.find(question), std::string::npos) << question;
+  EXPECT_NE(r.output.find("PROFSND CAST.TXT m Y ABC OUT.DAT 0.0010.100\n"), std::string::npos)
+      << r.output;
+  const std::string report = read_text(dir.file("OUT.DAT"));
+  // The call sign closes the report: ABC and six blanks.
+  EXPECT_NE(report.find("ABC      "), std::string::npos) << report;
+  EXPECT_EQ(report.find_first_not_of(" \r\n", report.find("ABC") + 3), std::string::npos);
+}
+
+TEST(CommandLineE2e, TemperatureToleranceArgumentHasThreeImpliedDecimals) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1", "0.001"}, {".1", "0.100"}, {"0.0123", "0.012"}};
+  for (const auto& [argument, shown] : cases) {
+    TempDir dir;
+    copy_fixture(dir, "CAST.TXT");
+    // "Show entire trace" Y, then the summary line; the run ends at the first
+    // question that has no answer left.
+    auto r =
+        run_profsnd({"CAST.TXT", "M", "Y", "ABC", "OUT.DAT", argument, ".04"}, "Y\n", dir.path());
+    EXPECT_NE(r.output.find(std::string("PROFSND CAST.TXT M Y ABC OUT.DAT ") + shown + "0.040\n"),
+              std::string::npos)
+        << argument << "\n"
+        << r.output;
+  }
+}
+
+TEST(CommandLineE2e, ToleranceArgumentThatIsNotANumberStops) {
+  TempDir dir;
+  copy_fixture(dir, "CAST.TXT");
+  auto r = run_profsnd({"CAST.TXT", "M", "Y", "ABC", "OUT.DAT", "abc", ".04"}, "", dir.path());
+  EXPECT_NE(r.exit_code, 0);
+  EXPECT_NE(r.output.find("abc"), std::string::npos);
+  EXPECT_EQ(r.output.find("Show entire trace"), std::string::npos);
+}
+
+TEST(CommandLineE2e, ChangeLoopShowsTheLastValuesAndTheDefaultsAgain) {
+  TempDir dir;
+  copy_fixture(dir, "CAST.TXT");
+  const std::string first_pass = "0.02\n0.05\n" + kLimitRows + kReportAnswers + "Y\n";
+  const std::string second_pass = rows(2) + kLimitRows + kReportAnswers + "N\n";
+  auto r = run_profsnd({"CAST.TXT", "M", "Y", "ABC", "OUT.DAT"}, first_pass + second_pass,
+                       dir.path());
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  auto second = r.output.find("Change tolerences and/or limits(Y/N)>Y");
+  ASSERT_NE(second, std::string::npos) << r.output;
+  const std::string later = r.output.substr(second);
+  EXPECT_NE(later.find("      Temp tolerance      0.02    0.01  \n"
+                       "      Salt tolerance      0.05    0.04  \n"),
+            std::string::npos)
+      << later;
+  // The limit rows show the extremes of the profile read on the first pass.
+  EXPECT_NE(later.find("       Minimum depth      2.00    2.00  \n"
+                       "       Maximum depth    500.00 1100.00  \n"
+                       " Minimum temperature      4.05   -2.00  \n"
+                       " Maximum temperature     15.43   34.00  \n"),
+            std::string::npos)
+      << later;
+  EXPECT_NE(later.find(" Minimum salinity        33.12   32.00  \n"
+                       " Maximum salinity        34.91   37.00  \n"),
+            std::string::npos);
+  EXPECT_NE(later.find("PROFSND CAST.TXT M Y ABC OUT.DAT 0.0100.040\n"), std::string::npos);
+  EXPECT_EQ(count_of(r.output, "Show entire trace(Y/N)>N"), 2u);
+}
+
+// Answers for a TSK cast named XCTD1.CSV in transmission-system mode, the
+// drop number 18, up to the save of the configuration.
+const std::string kTskUpToSave = "xctd1.csv\n18\n" + rows(2) + kLimitRows + rows(1);
+
+std::string sample_config() {
+  std::string b(72, '\0');
+  for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>(0x41 + i);
+  b[2] = 17;
+  b[3] = 0;
+  b[16] = 0;  // no printer
+  b[17] = 0;
+  return b;
+}
+
+TEST(ConfigFileE2e, DropNumberIsSavedAndEveryOtherByteKept) {
+  TempDir dir;
+  copy_fixture(dir, "XCTD1.CSV");
+  const std::string image = sample_config();
+  dir.write("CFSYS.CFG", image);
+  auto r = run_profsnd({"OBSN4"}, kTskUpToSave + rows(1) + "N\n" + rows(1) + "N\n", dir.path());
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  std::string expected = image;
+  expected[2] = 18;
+  EXPECT_EQ(read_text(dir.file("CFSYS.CFG")), expected);
+}
+
+TEST(ConfigFileE2e, ShortOrMissingFileRunsOnAndTheSaveWritesTheWholeBlock) {
+  for (bool short_file : {true, false}) {
+    TempDir dir;
+    copy_fixture(dir, "XCTD1.CSV");
+    if (short_file) dir.write("CFSYS.CFG", sample_config().substr(0, 10));
+    auto r = run_profsnd({"OBSN4"}, kTskUpToSave + rows(1) + "N\n" + rows(1) + "N\n", dir.path());
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    std::string expected(72, '\0');
+    if (short_file) expected.replace(0, 10, sample_config().substr(0, 10));
+    expected[2] = 18;
+    EXPECT_EQ(read_text(dir.file("CFSYS.CFG")), expected) << short_file;
+  }
+}
+
+// A CFSYS.CFG that cannot be written: a folder of that name (fails for every
+// user, root included).
+TEST(ConfigFileE2e, SaveThatFailsShowsTheWarningAndTheRunGoesOnWithoutReport) {
+  TempDir dir;
+  copy_fixture(dir, "XCTD1.CSV");
+  std::filesystem::create_directory(dir.file("CFSYS.CFG"));
+  auto r = run_profsnd({"OBSN4"}, kTskUpToSave + "N\n" + "N\n", dir.path());
+  EXPECT_EQ(r.exit_code, 1) << r.output;
+  EXPECT_EQ(count_of(r.output, "WARNING!"), 8u);
+  EXPECT_NE(r.output.find("I/O ERROR    "), std::string::npos);
+  EXPECT_NE(r.output.find("  writing  CFSYS.CFG\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Do you want to abort program(Y/N)>N"), std::string::npos);
+  EXPECT_EQ(r.output.find("Plot profiles"), std::string::npos);
+  EXPECT_NE(r.output.find("Change tolerences and/or limits(Y/N)>N"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("TESAC.DAT")));
+}
+
+TEST(ConfigFileE2e, AbortFromTheWarningStopsWithCodeZero) {
+  TempDir dir;
+  copy_fixture(dir, "XCTD1.CSV");
+  std::filesystem::create_directory(dir.file("CFSYS.CFG"));
+  // Y: the abort path saves again, which fails again; N there, then the stop.
+  auto r = run_profsnd({"OBSN4"}, kTskUpToSave + "Y\n" + "N\n", dir.path());
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(count_of(r.output, "WARNING!"), 16u);
+  const std::string tail = "Stop - Program terminated.\n";
+  ASSERT_GE(r.output.size(), tail.size());
+  EXPECT_EQ(r.output.substr(r.output.size() - tail.size()), tail) << r.output;
+  EXPECT_EQ(r.output.find("Change tolerences"), std::string::npos);
+}
+
+TEST(ConfigFileE2e, ReadOnlyFolderShowsTheWarningAndKeepsTheOldFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop root";
+  TempDir dir;
+  copy_fixture(dir, "XCTD1.CSV");
+  const std::string image = sample_config();
+  dir.write("CFSYS.CFG", image);
+  ::chmod(dir.path().c_str(), 0555);
+  auto r = run_profsnd({"OBSN4"}, kTskUpToSave + "Y\n" + "N\n", dir.path());
+  ::chmod(dir.path().c_str(), 0755);
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_NE(r.output.find("  writing  CFSYS.CFG\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Stop - Program terminated."), std::string::npos);
+  EXPECT_EQ(read_text(dir.file("CFSYS.CFG")), image);
+}
+
+}  // namespace
+}  // namespace profsnd
