@@ -12,6 +12,7 @@
 #include "platform/stream_console.h"
 #include "platform/system_services.h"
 #include "platform/terminal_console.h"
+#include "plot/framebuffer_kit.h"
 #include "profile/run.h"
 #include "runtime/console_records.h"
 #include "runtime/run_stop.h"
@@ -80,7 +81,9 @@ int main(int argc, char** argv) {
   const char* printer_setting = std::getenv("PROFSND_PRINTER");
   ConfiguredPrinter printer(printer_setting ? printer_setting : "");
   SystemShell shell(console);
-  Platform platform{&console, &clock, &speaker, &printer, &shell};
+  // The graphics kit opens its display (and loads SDL2) only when a plot opens.
+  FramebufferKit graphics(console, kit_options_from_environment());
+  Platform platform{&console, &clock, &speaker, &printer, &shell, &graphics};
 
   auto run = std::make_unique<Run>(platform);
   run->arguments.emplace_back(argv[0]);
