@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testkit/key_list_console.h"
 #include "testkit/test_run.h"
 
 namespace profsnd {
@@ -50,6 +51,30 @@ TEST(StartUp, ColoursOnlyWithAColourDisplay) {
     EXPECT_EQ(t.run.colours.normal_background, c.normal) << c.display_code << " " << c.colour_flag;
     EXPECT_EQ(t.run.colours.prompt_background, c.prompt) << c.display_code << " " << c.colour_flag;
     EXPECT_EQ(t.run.argument_count, 1);
+  }
+}
+
+TEST(StartUp, ClearsTheScreenAndTheSaversBlankPage) {
+  for (int display_code : {1, 2, 4}) {
+    TempDir dir;
+    dir.write("CFSYS.CFG", config_with(display_code, 1));
+    ChangeDir in(dir.path());
+    testing::KeyListConsole screen;
+    Platform platform{&screen, nullptr, nullptr, nullptr, nullptr};
+    profsnd::Run run(platform);
+    run.arguments = {"profsnd", "SHIP1"};
+    for (int page : {0, 1}) {
+      screen.screen.set_page(page);
+      screen.screen.write_at(3, 1, "left over", 7, 0);
+    }
+    screen.screen.set_page(0);
+    start_up(run);
+    EXPECT_EQ(screen.screen.page(), 0);
+    EXPECT_EQ(screen.screen.row_text(3), std::string(80, ' '));
+    const bool page_one_cleared = screen.screen.cell(1, 3, 1).ch == ' ';
+    EXPECT_EQ(page_one_cleared, display_code > 1) << display_code;
+    EXPECT_EQ(screen.screen.cursor_row(), 1);
+    EXPECT_EQ(screen.screen.cursor_column(), 1);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "runtime/run_stop.h"
 #include "support/config_file.h"
 #include "support/screen_log_for_tests.h"
+#include "testkit/key_list_console.h"
 #include "testkit/test_run.h"
 
 namespace profsnd {
@@ -50,6 +51,36 @@ TEST(ShowIoError, WarningRowsBeepsErrorLineAndQuestion) {
                                         "\nDo you want to abort program(Y/N)>N\n"),
             std::string::npos)
       << t.console.transcript();
+}
+
+TEST(ShowIoError, OnTheScreen) {
+  testing::KeyListConsole screen;
+  testing::RecordingSpeaker speaker;
+  testing::FixedClock clock;
+  Platform platform{&screen, &clock, &speaker, nullptr, nullptr};
+  profsnd::Run run(platform);
+  run.colours = {7, 1, 4};
+  screen.screen.write_at(5, 1, "old text", 7, 0);
+  screen.type("n\n");
+  EXPECT_FALSE(show_io_error(run, "CFSYS.CFG", "writing ", 13));
+
+  const ScreenBuffer& s = screen.screen;
+  const std::string warnings = "WARNING!" + std::string(12, ' ') + "WARNING!" +
+                               std::string(12, ' ') + "WARNING!" + std::string(12, ' ') +
+                               "WARNING!" + std::string(12, ' ');
+  for (int row : {10, 20}) {
+    EXPECT_EQ(s.row_text(row), warnings) << row;
+    for (int column : {1, 21, 41, 61}) {
+      EXPECT_EQ(s.cell(row, column).attribute, make_attribute(4, 7));
+      EXPECT_EQ(s.cell(row, column + 7).attribute, make_attribute(4, 7));
+    }
+  }
+  EXPECT_EQ(s.row_text(5), std::string(80, ' '));
+  EXPECT_EQ(s.row_text(12).rfind("I/O ERROR        13  writing  CFSYS.CFG   ", 0), 0u);
+  // The question starts a new line after the one the error line ended.
+  EXPECT_EQ(s.row_text(13), std::string(80, ' '));
+  EXPECT_EQ(s.row_text(14).rfind("Do you want to abort program(Y/N)>N", 0), 0u) << s.row_text(14);
+  EXPECT_EQ(speaker.tones, (std::vector<int>{1000, 1000}));
 }
 
 TEST(ShowIoError, NameIsShownAtItsFullLength) {

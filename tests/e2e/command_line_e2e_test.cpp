@@ -65,6 +65,21 @@ TEST(CommandLineE2e, NoArgumentsWritesTheHelpTextThenAsksForTheInput) {
   EXPECT_TRUE(std::filesystem::exists(dir.file("OUT.DAT")));
 }
 
+TEST(CommandLineE2e, HelpAndVersionOptionsAnswerAndExitZero) {
+  TempDir dir;
+  auto help = run_profsnd({"--help"}, "", dir.path());
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.output.rfind("Usage: profsnd", 0), 0u) << help.output;
+  auto version = run_profsnd({"--version"}, "", dir.path());
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.output.rfind("profsnd ", 0), 0u);
+  // Any other word with two dashes is an unknown option, never an input name.
+  auto other = run_profsnd({"--input.txt"}, "", dir.path());
+  EXPECT_NE(other.exit_code, 0);
+  EXPECT_EQ(other.output.find("ERROR Opening Input File"), std::string::npos);
+  EXPECT_NE(other.errors.find("--input.txt"), std::string::npos);
+}
+
 TEST(CommandLineE2e, TransmissionSystemWordAsksNoCallSignAndWritesTesacDat) {
   TempDir dir;
   copy_fixture(dir, "CAST.TXT");
