@@ -13,6 +13,7 @@
 #include "platform/system_services.h"
 #include "platform/terminal_console.h"
 #include "plot/framebuffer_kit.h"
+#include "plot/screen_printer.h"
 #include "profile/run.h"
 #include "runtime/console_records.h"
 #include "runtime/run_stop.h"
@@ -83,6 +84,9 @@ int main(int argc, char** argv) {
   SystemShell shell(console);
   // The graphics kit opens its display (and loads SDL2) only when a plot opens.
   FramebufferKit graphics(console, kit_options_from_environment());
+  // A spool command prints images itself; a device or file gets ESC/P.
+  PortScreenPrinter screen_printer(printer, printer.is_command() ? PrintForm::png : PrintForm::escp);
+  graphics.set_screen_printer(&screen_printer);
   Platform platform{&console, &clock, &speaker, &printer, &shell, &graphics};
 
   auto run = std::make_unique<Run>(platform);
