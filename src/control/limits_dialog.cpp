@@ -1,6 +1,8 @@
 #include "control/limits_dialog.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "control/command_line.h"
@@ -51,7 +53,9 @@ void ask_limit(Run& run, std::string_view label, float actual, float& value) {
     // The end of the input stops the run here instead of asking forever.
     const std::string entry = read_answer(c, 8);
     if (trimmed_length(entry) == 0) return;
-    if (auto number = read_f_field(entry, 0)) {
+    // A number beyond the range of a real does not convert either.
+    auto number = read_f_field(entry, 0);
+    if (number && std::fabs(*number) <= std::numeric_limits<float>::max()) {
       value = static_cast<float>(*number);
       return;
     }

@@ -50,12 +50,12 @@ TEST(AskLimit, Entries) {
 }
 
 TEST(AskLimit, BadEntryWritesTheRowAgain) {
-  TestRun t("abc\n1.2.3\n5\n");
+  TestRun t("abc\n1.2.3\n1e99\n5\n");
   float v = 2.0f;
   ask_limit(t.run, "Minimum depth", 0.0f, v);
   EXPECT_EQ(v, 5.0f);
   const std::string row = "       Minimum depth      0.00    2.00  \n";
-  EXPECT_EQ(t.transcript(), row + row + row);
+  EXPECT_EQ(t.transcript(), row + row + row + row);
 }
 
 TEST(AskLimit, EndOfInputStopsInsteadOfAskingForever) {
