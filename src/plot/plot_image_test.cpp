@@ -1,0 +1,80 @@
+// The whole plot of a real cast, rendered headless, against the golden
+// image kept with the test data. PROFSND_UPDATE_GOLDEN=1 rewrites the image
+// (look at it before keeping it).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "plot/framebuffer_kit.h"
+#include "plot/headless_display.h"
+#include "plot/png_snapshot.h"
+#include "plot/profile_plot.h"
+#include "testkit/test_run.h"
+
+namespace profsnd {
+namespace {
+
+using testing::TestRun;
+
+// Every 20th level of a Sippican XCTD cast to 1000 m, with its station.
+void load_fixture_cast(Run& run) {
+  std::istringstream in(testing::read_text(testing::source_path("tests/fixtures/plot/c3_00010_to_1000m.txt")));
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    float d, t, s;
+    if (std::sscanf(line.c_str(), "%f %f %f", &d, &t, &s) != 3) continue;
+    ++n;
+    run.profile.depth(n) = d;
+    run.profile.temperature(n) = t;
+    run.profile.salinity(n) = s;
+  }
+  StationHeader& h = run.header;
+  h.level_count = static_cast<std::int16_t>(n);
+  h.call_sign = "KAOU";
+  h.lat_degrees = 37;
+  h.lat_minutes = 33;
+  h.lat_hemisphere = 'N';
+  h.lon_degrees = 70;
+  h.lon_minutes = 53;
+  h.lon_hemisphere = 'W';
+  h.year = 2015;
+  h.month = 8;
+  h.day = 1;
+  h.hour = 2;
+  h.minute = 0;
+  // Significant levels filled by hand.
+  const int levels[] = {1, 8, 15, 30, 52, 80, 120, 180, 240, n};
+  h.point_count = static_cast<std::int16_t>(std::size(levels));
+  for (std::size_t k = 0; k < std::size(levels); ++k) h.point_level[k + 1] = static_cast<std::int16_t>(levels[k]);
+}
+
+TEST(PlotImage, FullPlotOfAFixtureCastMatchesTheGoldenImage) {
+  TestRun t;
+  load_fixture_cast(t.run);
+  FramebufferKit kit(t.console, KitOptions{"", [] { return std::make_unique<HeadlessDisplay>(); }});
+  PlotState plot;
+  draw_plot_frame(t.run, kit, plot, 0, 0, 0, 0);
+  draw_profile_curves(t.run, kit, plot);
+  mark_selected_points(t.run, kit, plot);
+
+  const std::string golden = testing::source_path("tests/fixtures/plot/full_plot.png");
+  if (const char* update = std::getenv("PROFSND_UPDATE_GOLDEN"); update && *update == '1') {
+    ASSERT_TRUE(write_png(kit.framebuffer(), golden));
+  }
+  Framebuffer expected;
+  ASSERT_TRUE(read_png(golden, expected)) << golden;
+  if (picture_checksum(kit.framebuffer()) != picture_checksum(expected)) {
+    const std::string actual = ::testing::TempDir() + "full_plot_actual.png";
+    write_png(kit.framebuffer(), actual);
+    FAIL() << "picture " << std::hex << picture_checksum(kit.framebuffer()) << " differs from golden "
+           << picture_checksum(expected) << "; see " << actual;
+  }
+  EXPECT_EQ(kit.framebuffer(), expected);
+}
+
+}  // namespace
+}  // namespace profsnd
