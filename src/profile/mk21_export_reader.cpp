@@ -38,7 +38,8 @@ bool starts_with_word(std::string_view text, std::string_view word) {
 
 std::string_view strip(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -69,7 +70,9 @@ std::optional<std::vector<int>> number_groups(std::string_view text, std::string
   }
 }
 
-bool is_comment(std::string_view line) { return line.size() >= 2 && line[0] == '/' && line[1] == '/'; }
+bool is_comment(std::string_view line) {
+  return line.size() >= 2 && line[0] == '/' && line[1] == '/';
+}
 
 // "// Data" exactly (not "// Data Fields").
 bool is_data_marker(std::string_view line) {
@@ -112,7 +115,8 @@ std::optional<HeaderLabel> split_label(std::string_view line) {
 
 void note_column(Mk21Columns& columns, int field, std::string_view name) {
   name = strip(name);
-  if (starts_with_word(name, "Depth") && columns.depth == 0) columns.depth = field;
+  if (starts_with_word(name, "Depth") && columns.depth == 0)
+    columns.depth = field;
   else if (starts_with_word(name, "Temperature") && columns.temperature == 0)
     columns.temperature = field;
   else if (starts_with_word(name, "Salinity") && columns.salinity == 0)
@@ -127,7 +131,8 @@ std::optional<Mk21Columns> heading_columns(std::string_view line) {
   std::size_t p = 0;
   for (;;) {
     std::size_t end = line.find(" - ", p);
-    note_column(columns, ++field, line.substr(p, end == std::string_view::npos ? line.npos : end - p));
+    note_column(columns, ++field,
+                line.substr(p, end == std::string_view::npos ? line.npos : end - p));
     if (end == std::string_view::npos) break;
     p = end + 3;
   }
@@ -186,7 +191,8 @@ void read_mk21_export_header(Run& run) {
       LineRead r = run.data_file.read_line(line, 1024);
       if (r != LineRead::ok)
         fatal_stop((r == LineRead::end_of_file ? "End of file before the data rows of "
-                                               : "Read error in the header of ") + file);
+                                               : "Read error in the header of ") +
+                   file);
       run.line_buffer = line;
       echo(run, line);
     }
@@ -216,7 +222,8 @@ void read_mk21_export_header(Run& run) {
       h.minute = static_cast<std::int16_t>(t->minute);
       have_time = true;
       if (have_date) confirm_time_short(run);
-    } else if (!have_drop && (same_words(name, "Sequence #") || same_words(name, "Sequence Number"))) {
+    } else if (!have_drop &&
+               (same_words(name, "Sequence #") || same_words(name, "Sequence Number"))) {
       // Like the fixed-column files, a value that does not read as a number
       // is passed over and the search goes on.
       auto v = read_i_field(value);
@@ -242,15 +249,18 @@ void read_mk21_export_header(Run& run) {
   if (!have_date) fatal_stop("No date of launch in " + file);
   if (!have_time) fatal_stop("No time of launch in " + file);
   if (!have_drop) fatal_stop("No sequence number in " + file);
-  if (!have_latitude) read_position(run, "", "NS", 90, h.lat_degrees, h.lat_minutes, h.lat_hemisphere);
+  if (!have_latitude)
+    read_position(run, "", "NS", 90, h.lat_degrees, h.lat_minutes, h.lat_hemisphere);
   if (!have_longitude)
     read_position(run, "", "WE", 180, h.lon_degrees, h.lon_minutes, h.lon_hemisphere);
 
   // A sound-speed probe (XSV) has no temperature: nothing to report.
-  const char* missing = columns->depth == 0 ? "depth" : columns->temperature == 0 ? "temperature" : nullptr;
+  const char* missing = columns->depth == 0         ? "depth"
+                        : columns->temperature == 0 ? "temperature"
+                                                    : nullptr;
   if (missing) {
-    write_record(run.console(), " *** ERROR No " + std::string(missing) +
-                                    " column in Input File: " + file);
+    write_record(run.console(),
+                 " *** ERROR No " + std::string(missing) + " column in Input File: " + file);
     h.level_count = 0;
     h.status = 1;
     return;

@@ -37,12 +37,17 @@ TEST(Mk21Export, LaunchDatesAndTimes) {
     int month, day, year;
   };
   const DateCase dates[] = {
-      {"08/01/2015", true, 8, 1, 15},   {"10/10/2000", true, 10, 10, 0},
-      {"1/7/99", true, 1, 7, 99},       {"28/04/2020", true, 4, 28, 20},  // day first
-      {"2019-07-09", true, 7, 9, 19},   {" 07/23/2013 ", true, 7, 23, 13},
+      {"08/01/2015", true, 8, 1, 15},
+      {"10/10/2000", true, 10, 10, 0},
+      {"1/7/99", true, 1, 7, 99},
+      {"28/04/2020", true, 4, 28, 20},  // day first
+      {"2019-07-09", true, 7, 9, 19},
+      {" 07/23/2013 ", true, 7, 23, 13},
       {"13/13/2020", true, 13, 13, 20},  // no range test
-      {"Ap/15/1999", false, 0, 0, 0},   {"08/01", false, 0, 0, 0},
-      {"", false, 0, 0, 0},             {"08/01/2015 12", false, 0, 0, 0},
+      {"Ap/15/1999", false, 0, 0, 0},
+      {"08/01", false, 0, 0, 0},
+      {"", false, 0, 0, 0},
+      {"08/01/2015 12", false, 0, 0, 0},
   };
   for (const auto& c : dates) {
     SCOPED_TRACE(c.text);
@@ -72,10 +77,13 @@ TEST(Mk21Export, ColumnsFromTheHeadingLine) {
     int depth, temperature, salinity;
   };
   const Case cases[] = {
-      {"Depth (m) - Temperature (\xb0" "C) - Conductivity (mS/cm) - Salinity (ppt) - Sound Velocity "
+      {"Depth (m) - Temperature (\xb0"
+       "C) - Conductivity (mS/cm) - Salinity (ppt) - Sound Velocity "
        "(m/s) - Density (kg/m\xb3) - Status",
        true, 1, 2, 4},
-      {"Depth (m) - Temperature (\xb0" "C) - Sound Velocity (m/s)", true, 1, 2, 0},
+      {"Depth (m) - Temperature (\xb0"
+       "C) - Sound Velocity (m/s)",
+       true, 1, 2, 0},
       {"Depth (m) - Sound Velocity (m/s)", true, 1, 0, 0},
       {"3847 Meters", false, 0, 0, 0},
       {"Depth Coeff. 1   :  0.0", false, 0, 0, 0},
@@ -183,7 +191,8 @@ TEST(Mk21Export, EmptyOrMissingPositionIsAFormatError) {
     std::string text;
   };
   std::string no_latitude = labelled_file();
-  no_latitude.erase(no_latitude.find("Latitude"), no_latitude.find("Longitude") - no_latitude.find("Latitude"));
+  no_latitude.erase(no_latitude.find("Latitude"),
+                    no_latitude.find("Longitude") - no_latitude.find("Latitude"));
   const Case cases[] = {{"empty value", labelled_file("")}, {"no latitude line", no_latitude}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -205,7 +214,8 @@ TEST(Mk21Export, EmptyOrMissingPositionIsAFormatError) {
 
 TEST(Mk21Export, SoundSpeedProbeIsRefused) {
   TempDir dir;
-  dir.write("S2_00174.EDF", labelled_file("19 31.19714N", "11/08/2007", "Depth (m) - Sound Velocity (m/s)"));
+  dir.write("S2_00174.EDF",
+            labelled_file("19 31.19714N", "11/08/2007", "Depth (m) - Sound Velocity (m/s)"));
   TestRun t(kBlankLines);
   t.run.header.level_count = 40;
   ASSERT_EQ(t.run.data_file.open(dir.file("S2_00174.EDF")), 0);

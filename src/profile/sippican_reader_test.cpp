@@ -25,10 +25,10 @@ std::string at20(const std::string& label, const std::string& value) {
 }
 
 struct FixedFile {
-  std::string before_drop;               // lines between the time and the drop number
-  std::string probe = "XCTD";            // from column 20; column 24 'T' = temperature only
-  std::string units = "Display Units";   // label of the units line
-  char unit = 'M';                       // column 24 of the units line
+  std::string before_drop;              // lines between the time and the drop number
+  std::string probe = "XCTD";           // from column 20; column 24 'T' = temperature only
+  std::string units = "Display Units";  // label of the units line
+  char unit = 'M';                      // column 24 of the units line
   std::string data = "\t2.0\t20.51\t50.12\t34.21\n\t3.0\t20.40\t50.00\t34.25\n";
 
   std::string text() const {

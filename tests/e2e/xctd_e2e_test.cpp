@@ -21,9 +21,9 @@ using testing::TempDir;
 
 // Answers: both tolerances by default, then "Show entire trace" (all limits
 // off, so the report's first and last levels are the file's first row and
-// its last row before the 5000-level cap) or the ten default limits; one blank line for each position
-// error's pause, the loader's and the selection's pauses; no plot; ENTER
-// after the table; no change.
+// its last row before the 5000-level cap) or the ten default limits; one
+// blank line for each position error's pause, the loader's and the
+// selection's pauses; no plot; ENTER after the table; no change.
 std::string script(bool entire_trace, int position_errors) {
   std::string s = "\n\n";
   s += entire_trace ? "Y\n" : "N\n" + std::string(10, '\n');
@@ -85,8 +85,8 @@ const Sample kSamples[] = {
     {"T5_00004.EDF", true, 0, 4, "17013", "2154/", "73331", "11848", false, {"20000", "31538"},
      {"20814", "35253"}},
     // Written day first (28/04/2020).
-    {"T5_XBT1_CAST_06.edf", true, 0, 27, "28040", "2106/", "71006", "06003", false, {"20001", "32833"},
-     {"20404", "31314"}},
+    {"T5_XBT1_CAST_06.edf", true, 0, 27, "28040", "2106/", "71006", "06003", false,
+     {"20001", "32833"}, {"20404", "31314"}},
     {"T7_00070.EDF", true, 0, 70, "12037", "2332/", "32112", "15007", false, {"20000", "32709"},
      {"20760", "33550"}},
     {"XBT.EDF", true, 0, 20, "09100", "2013/", "51943", "03953", false, {"20000", "32321"},
@@ -103,8 +103,8 @@ TEST(XctdEndToEnd, EveryMk21SampleToItsReport) {
     TempDir dir;
     std::filesystem::copy_file(source_path(std::string("tests/fixtures/edf/mk21/") + s.file),
                                dir.file(s.file));
-    auto result = run_profsnd({s.file, "X", "X", "CALL", "T.OUT"}, script(s.entire_trace, s.position_errors),
-                              dir.path());
+    auto result = run_profsnd({s.file, "X", "X", "CALL", "T.OUT"},
+                              script(s.entire_trace, s.position_errors), dir.path());
     EXPECT_EQ(result.exit_code, 0) << result.output << result.errors;
     EXPECT_EQ(saved_drop_number(dir), s.drop_number);
     if (s.position_errors > 0) {
@@ -121,8 +121,9 @@ TEST(XctdEndToEnd, EveryMk21SampleToItsReport) {
     EXPECT_EQ(r.groups[4], s.salinity ? "88882" : "88880");
     const std::size_t per_level = s.first_level.size();
     EXPECT_EQ((r.groups.size() - 5) % per_level, 0u);
-    std::vector<std::string> first(r.groups.begin() + 5, r.groups.begin() + 5 + static_cast<long>(per_level));
-    std::vector<std::string> last(r.groups.end() - static_cast<long>(per_level), r.groups.end());
+    const auto n = static_cast<long>(per_level);
+    std::vector<std::string> first(r.groups.begin() + 5, r.groups.begin() + 5 + n);
+    std::vector<std::string> last(r.groups.end() - n, r.groups.end());
     EXPECT_EQ(first, s.first_level);
     EXPECT_EQ(last, s.last_level);
     EXPECT_EQ(r.call_sign, "CALL     ");
@@ -143,7 +144,8 @@ TEST(XctdEndToEnd, SoundSpeedProbeIsRefusedWithoutReport) {
 
 TEST(XctdEndToEnd, TskCastWithDropNumberAndCommentLines) {
   TempDir dir;
-  std::filesystem::copy_file(source_path("tests/fixtures/tsk/comments.csv"), dir.file("comments.csv"));
+  std::filesystem::copy_file(source_path("tests/fixtures/tsk/comments.csv"),
+                             dir.file("comments.csv"));
   auto result = run_profsnd({"COMMENTS.CSV", "X", "X", "CALL", "T.OUT"}, "42\n" + script(false, 0),
                             dir.path());
   EXPECT_EQ(result.exit_code, 0) << result.output;
