@@ -1,0 +1,223 @@
+// The SDL2 window under Xvfb: the plot is shown in a real window, keys and
+// the mouse sent to it with xdotool reach the console's key queue and the
+// locator, and a screenshot of the window (xwd) matches the framebuffer.
+// Skipped where Xvfb, xdotool or xwd is missing.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "plot/framebuffer_kit.h"
+#include "plot/profile_plot.h"
+#include "testkit/test_run.h"
+
+namespace profsnd {
+namespace {
+
+using testing::TempDir;
+using testing::TestRun;
+
+bool have_program(const char* name) {
+  std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+std::string run_output(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
+    pclose(p);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+// An Xvfb server of this test's own, stopped at the end.
+class VirtualDisplay {
+ public:
+  bool start() {
+    for (int n = 90 + static_cast<int>(getpid() % 50); n < 200; ++n) {
+      std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+        continue;
+      name_ = ":" + std::to_string(n);
+      pid_ = fork();
+      if (pid_ == 0) {
+        std::freopen("/dev/null", "w", stderr);
+        execlp("Xvfb", "Xvfb", name_.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      for (int i = 0; i < 100; ++i) {
+        if (std::filesystem::exists(socket)) return true;
+        int status;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) break;  // lost the race for n
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      stop();
+    }
+    return false;
+  }
+  void stop() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+  }
+  ~VirtualDisplay() { stop(); }
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+  pid_t pid_ = -1;
+};
+
+std::uint32_t big_endian_word(const std::string& b, std::size_t at) {
+  return (std::uint32_t(std::uint8_t(b[at])) << 24) | (std::uint32_t(std::uint8_t(b[at + 1])) << 16) |
+         (std::uint32_t(std::uint8_t(b[at + 2])) << 8) | std::uint32_t(std::uint8_t(b[at + 3]));
+}
+
+int mask_shift(std::uint32_t mask) {
+  int s = 0;
+  while (mask && !(mask & 1)) {
+    mask >>= 1;
+    ++s;
+  }
+  return s;
+}
+
+// Reads an xwd dump of a 24-bit TrueColor window (32 bits per pixel) into
+// RGB rows; false for anything else.
+bool read_xwd(const std::string& path, int& width, int& height, std::vector<Rgb>& pixels) {
+  std::ifstream in(path, std::ios::binary);
+  std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (b.size() < 100) return false;
+  auto word = [&](int i) { return big_endian_word(b, static_cast<std::size_t>(i) * 4); };
+  const std::uint32_t header_size = word(0), format = word(2), byte_order = word(7);
+  const std::uint32_t bits_per_pixel = word(11), bytes_per_line = word(12);
+  const std::uint32_t red = word(14), green = word(15), blue = word(16), ncolours = word(19);
+  width = static_cast<int>(word(4));
+  height = static_cast<int>(word(5));
+  if (format != 2 || bits_per_pixel != 32) return false;
+  std::size_t data = header_size + ncolours * 12;
+  if (b.size() < data + bytes_per_line * static_cast<std::size_t>(height)) return false;
+  pixels.resize(static_cast<std::size_t>(width * height));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::size_t at = data + static_cast<std::size_t>(y) * bytes_per_line + static_cast<std::size_t>(x) * 4;
+      std::uint32_t v = 0;
+      for (int k = 0; k < 4; ++k) {
+        std::uint32_t byte = std::uint8_t(b[at + static_cast<std::size_t>(k)]);
+        v |= byte_order == 0 ? byte << (8 * k) : byte << (8 * (3 - k));
+      }
+      pixels[static_cast<std::size_t>(y * width + x)] = {std::uint8_t((v & red) >> mask_shift(red)),
+                                                         std::uint8_t((v & green) >> mask_shift(green)),
+                                                         std::uint8_t((v & blue) >> mask_shift(blue))};
+    }
+  return true;
+}
+
+void fill_cast(Run& run) {
+  run.header.level_count = 200;
+  for (int i = 1; i <= 200; ++i) {
+    run.profile.depth(i) = 5.0f * static_cast<float>(i);
+    run.profile.temperature(i) = 25.0f - 0.1f * static_cast<float>(i);
+    run.profile.salinity(i) = 34.0f + 0.005f * static_cast<float>(i);
+  }
+  run.header.call_sign = "KAOU";
+  run.header.point_count = 3;
+  run.header.point_level[1] = 1;
+  run.header.point_level[2] = 100;
+  run.header.point_level[3] = 200;
+}
+
+TEST(WindowDisplay, WindowShowsThePlotAndFeedsKeysAndMouse) {
+  if (!have_program("Xvfb") || !have_program("xdotool") || !have_program("xwd"))
+    GTEST_SKIP() << "Xvfb, xdotool or xwd missing";
+  VirtualDisplay x;
+  if (!x.start()) GTEST_SKIP() << "Xvfb does not start here";
+  setenv("DISPLAY", x.name().c_str(), 1);
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("PROFSND_DISPLAY");
+
+  TestRun t;
+  fill_cast(t.run);
+  FramebufferKit kit(t.console);
+  kit.init_locator(locator::kMouse, 2);
+  int op = -1, err = -1;
+  kit.inquire_error(op, err);
+  ASSERT_NE(kit.display(), nullptr);
+  ASSERT_EQ(kit.display()->name(), "window") << "the SDL2 window did not open on " << x.name();
+  EXPECT_EQ(op, 0);
+  PlotState plot;
+  draw_plot_frame(t.run, kit, plot, 0, 0, 0, 0);
+  draw_profile_curves(t.run, kit, plot);
+  mark_selected_points(t.run, kit, plot);
+  kit.drawing_complete();
+  for (int i = 0; i < 20; ++i) kit.poll_events();
+
+  const std::string env = "DISPLAY=" + x.name() + " ";
+  const std::string id = run_output(env + "xdotool search --name 'profsnd plot' 2>/dev/null | head -1");
+  ASSERT_FALSE(id.empty()) << "no window named profsnd plot";
+
+  // Keys, typed into the focused window.
+  run_output(env + "xdotool windowfocus --sync " + id + " 2>/dev/null; " + env +
+             "xdotool key --delay 20 Up p shift+p Return Escape Home");
+  std::vector<Key> got;
+  for (int i = 0; i < 300 && got.size() < 6; ++i) {
+    kit.poll_events();
+    while (t.console.key_waiting()) got.push_back(*t.console.read_key());
+  }
+  EXPECT_EQ(got, (std::vector<Key>{{keys::kUp, keys::kExtended}, {'p', 0}, {'P', 0},
+                                   {keys::kEnter, 0}, {keys::kEsc, 0}, {keys::kHome, keys::kExtended}}));
+
+  // The mouse: a move and the left button held.
+  run_output(env + "xdotool mousemove --window " + id + " 400 300 mousedown 1");
+  float wx = 0, wy = 0;
+  int buttons = 0;
+  for (int i = 0; i < 300 && (buttons & locator::kLeftButton) == 0; ++i) {
+    kit.poll_events();
+    kit.read_locator(wx, wy, buttons);
+  }
+  run_output(env + "xdotool mouseup 1");
+  float ex, ey;
+  kit.pixel_to_world(400, 300, ex, ey);
+  EXPECT_TRUE(buttons & locator::kLeftButton);
+  EXPECT_NEAR(wx, ex, 2 * plot.window.value_step);
+  EXPECT_NEAR(wy, ey, 2 * plot.window.depth_step);
+
+  // The window's picture is the framebuffer, colour for colour.
+  Framebuffer screen;
+  kit.compose_screen(screen);
+  TempDir dir;
+  int width = 0, height = 0;
+  std::vector<Rgb> shot;
+  std::size_t differing = 0;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    for (int i = 0; i < 5; ++i) kit.poll_events();
+    run_output(env + "xwd -silent -id " + id + " -out " + dir.file("shot.xwd"));
+    ASSERT_TRUE(read_xwd(dir.file("shot.xwd"), width, height, shot));
+    ASSERT_EQ(width, kScreenWidth);
+    ASSERT_EQ(height, kScreenHeight);
+    differing = 0;
+    for (std::size_t i = 0; i < screen.pixel.size(); ++i) {
+      const Rgb& want = kPalette[screen.pixel[i]];
+      if (shot[i].r != want.r || shot[i].g != want.g || shot[i].b != want.b) ++differing;
+    }
+    if (differing == 0) break;
+  }
+  EXPECT_EQ(differing, 0u) << "pixels differ between the window and the framebuffer";
+  kit.close_graphics();
+}
+
+}  // namespace
+}  // namespace profsnd
