@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "plot/kit_font.h"
 #include "plot/png_snapshot.h"
@@ -488,6 +489,8 @@ void FramebufferKit::drawing_complete() {
   if (options_.snapshot_folder.empty()) return;
   char name[32];
   std::snprintf(name, sizeof name, "plot-%03zu.png", snapshots_.size() + 1);
+  std::error_code ignored;
+  std::filesystem::create_directories(options_.snapshot_folder, ignored);
   std::string path = options_.snapshot_folder + "/" + name;
   Framebuffer screen;
   compose_screen(screen);

@@ -21,7 +21,10 @@ using DisplayEvent = std::variant<Key, PointerState, CloseWindow>;
 class HeadlessDisplay : public Display {
  public:
   // with_pointer: a mouse is present (for tests of the mouse paths).
-  explicit HeadlessDisplay(bool with_pointer = false) : with_pointer_(with_pointer) {}
+  // waits: a poll with nothing scripted sleeps for its wait, so that the
+  // view's polling loops do not spin in a real run without a desktop.
+  explicit HeadlessDisplay(bool with_pointer = false, bool waits = false)
+      : with_pointer_(with_pointer), waits_(waits) {}
 
   bool show() override { return true; }
   void hide() override {}
@@ -39,6 +42,7 @@ class HeadlessDisplay : public Display {
 
  private:
   bool with_pointer_;
+  bool waits_;
 };
 
 }  // namespace profsnd

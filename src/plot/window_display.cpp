@@ -72,7 +72,7 @@ std::unique_ptr<Display> open_best_display() {
     if (auto window = SdlWindow::open(kScreenWidth, kScreenHeight, kWindowTitle, why))
       return std::make_unique<WindowDisplay>(std::move(window));
   }
-  return std::make_unique<HeadlessDisplay>();
+  return std::make_unique<HeadlessDisplay>(false, true);
 }
 
 }  // namespace profsnd
