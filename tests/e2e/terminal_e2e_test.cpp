@@ -12,12 +12,14 @@
 #include <thread>
 #include <vector>
 
+#include "testkit/run_binary.h"
 #include "testkit/test_run.h"
 
 namespace profsnd {
 namespace {
 
 using testing::read_text;
+using testing::run_profsnd;
 using testing::source_path;
 using testing::TempDir;
 
@@ -211,6 +213,14 @@ TEST(TerminalE2eTest, ATerminalTooSmallGetsAMessage) {
   ASSERT_TRUE(w.wait_for("profsnd needs at least 80 x 25.")) << w.screen();
   w.keys({"Enter"});
   ASSERT_TRUE(w.wait_for("EXIT=1")) << w.screen();
+}
+
+TEST(TerminalE2eTest, PlainOptionComesBeforeTheArguments) {
+  TempDir dir;
+  auto r = run_profsnd({"--plain", "OBSN4"}, "\n", dir.path());
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.output.find("(hit ENTER alone to ABORT)."), std::string::npos) << r.output;
+  EXPECT_EQ(run_profsnd({"--plain", "--bogus"}, "", dir.path()).exit_code, 2);
 }
 
 }  // namespace
