@@ -20,7 +20,8 @@ std::string clock_text(const DateTime& t) {
 }
 
 void show_clock(Run& run) {
-  if (!run.platform.clock) return;
+  // A stream has no top right corner: the clock would land in the output.
+  if (!run.platform.clock || !run.console().has_screen()) return;
   DateTime now = run.platform.clock->now_gmt();
   if (now.second == run.clock_second_shown) return;
   Console& c = run.console();
