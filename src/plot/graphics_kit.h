@@ -218,7 +218,7 @@ class GraphicsKit {
   // the console's key queue, mouse into the locator. The view calls it once
   // at the top of every pass of its polling loops, before key_waiting; it
   // waits a few milliseconds when nothing is pending, so the loops do not
-  // spin (not at all on the headless display).
+  // spin (a test's scripted headless display never waits).
   virtual void poll_events() = 0;
   // A complete drawing is on the screen (the full view or a zoom, before the
   // cross-hair appears): it is shown, and saved as the next numbered PNG
