@@ -179,6 +179,7 @@ int run_main_sequence(Run& run) {
       run_limits_dialog(run);
       write_summary(run, L);
       h.input_name = name;
+      run.position_error_file.clear();
       if (!read_input(run, type, L)) {
         run.data_file.close();
         write_record(run.console(), " *** ERROR Opening Input File: " + h.input_name.str());
@@ -186,6 +187,11 @@ int run_main_sequence(Run& run) {
         first_prompt = false;
         reopen = true;
         break;
+      }
+      if (h.status == 0 && !run.position_error_file.empty()) {
+        write_record(run.console(),
+                     " *** ERROR No valid position in header file: " + run.position_error_file);
+        h.status = 1;
       }
       if (h.status == 0) process_profile(run);
       if (!ask_yes_no(run, "Change tolerences and/or limits")) break;

@@ -106,7 +106,11 @@ int write_file_replacing(std::string_view name, std::string_view bytes) {
   if (target.empty()) return ENOENT;
   struct stat st;
   if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EISDIR;
-  std::string tmp = target + ".tmpXXXXXX";
+  // A hidden name in the same folder: whoever picks up files there never
+  // takes the half-written one.
+  std::size_t slash = target.rfind('/');
+  std::string tmp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." +
+                    target.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmpXXXXXX";
   int fd = ::mkstemp(tmp.data());
   if (fd < 0) return errno;
   int err = 0;

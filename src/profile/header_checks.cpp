@@ -85,6 +85,7 @@ void parse_position(Run& run, char* text, int length, std::string_view letters, 
     degrees = 0;
     minutes = 0.0f;
     status = 1;
+    run.position_error_file = run.data_file.name();
     write_record(run.console(), " Position format error.  Edit header before transmit.");
     pause_step(run.platform);
     return;

@@ -41,6 +41,11 @@ struct Run {
 
   // The second the console clock showed last; 99 until it first draws.
   int clock_second_shown = 99;
+
+  // The file whose header held a position that failed its check in this
+  // pass (empty when none did). A cast goes ashore with its own position or
+  // not at all, so the main sequence makes no report for such a pass.
+  std::string position_error_file;
 };
 
 // Reads the next line of the data file into the line buffer (cut at 80,

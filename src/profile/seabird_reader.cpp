@@ -82,8 +82,7 @@ void read_upload_time(Run& run) {
   confirm_time_long(run, " Time read YYYYMMDDHHMM=");
 }
 
-// True when the position passed its check.
-bool read_position(Run& run, bool latitude) {
+void read_position(Run& run, bool latitude) {
   StationHeader& h = run.header;
   float minutes = 0.0f;
   if (latitude) {
@@ -95,7 +94,6 @@ bool read_position(Run& run, bool latitude) {
                    h.status);
     h.lon_minutes = round_minutes(minutes);
   }
-  return h.status == 0;
 }
 
 void read_time_zone(Run& run) {
@@ -112,7 +110,6 @@ void read_time_zone(Run& run) {
 
 void read_seabird_header(Run& run) {
   bool have_date = false;
-  bool position_ok = true;
   for (const KeySpec& k : kKeys) {
     // Each key is looked for from the top, so the keys may stand in any
     // order and the first line of a key (an NMEA position before a typed
@@ -129,7 +126,7 @@ void read_seabird_header(Run& run) {
         // A missing position line is a position format error like an empty
         // value: the position of an earlier cast never carries over.
         if (!found) run.line_buffer.blank();
-        if (!read_position(run, k.key == HeaderKey::latitude)) position_ok = false;
+        read_position(run, k.key == HeaderKey::latitude);
         break;
       case HeaderKey::time_zone:
         // No time-zone line: the upload time is already GMT.
@@ -137,18 +134,14 @@ void read_seabird_header(Run& run) {
         break;
     }
   }
-  // A report goes ashore with the cast's own date and position or not at
-  // all: without the upload time, or with a position that failed its check,
-  // the cast is refused rather than sent with a stale date or a zero
-  // position.
+  // A report goes ashore with the cast's own date or not at all: without the
+  // upload time the cast is refused rather than sent with a stale date. (A
+  // position that failed its check is refused by the main sequence, as for
+  // every reader.)
   StationHeader& h = run.header;
   h.status = 0;
   if (!have_date) {
     write_record(run.console(), " *** ERROR No System UpLoad Time in header file: " + run.data_file.name());
-    h.status = 1;
-  }
-  if (!position_ok) {
-    write_record(run.console(), " *** ERROR No valid position in header file: " + run.data_file.name());
     h.status = 1;
   }
 }

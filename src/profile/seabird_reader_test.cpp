@@ -112,10 +112,9 @@ TEST(SeabirdHeader, KeysInAnyOrderAndAMissingPositionRefusesTheCast) {
   EXPECT_EQ(r.h().lon_degrees, 12);
   EXPECT_EQ(r.h().lon_minutes, 30);
   EXPECT_EQ(r.h().lon_hemisphere, 'E');
-  EXPECT_EQ(r.h().status, 1);
+  EXPECT_FALSE(r.t.run.position_error_file.empty());  // the main sequence makes no report
   std::string tr = r.t.transcript();
   EXPECT_NE(tr.find("Position format error.  Edit header before transmit."), std::string::npos) << tr;
-  EXPECT_NE(tr.find("*** ERROR No valid position in header file: "), std::string::npos) << tr;
   // The line without a separator is neither echoed nor read.
   EXPECT_EQ(tr.find("added to scan"), std::string::npos);
 }
@@ -181,7 +180,7 @@ TEST(SeabirdHeader, BadPositionIsReportedAndTheCastRefused) {
   EXPECT_EQ(r.h().lon_degrees, 0);
   EXPECT_EQ(r.h().lon_minutes, 0);
   EXPECT_EQ(r.h().month, 7);
-  EXPECT_EQ(r.h().status, 1);
+  EXPECT_FALSE(r.t.run.position_error_file.empty());
   std::string tr = r.t.transcript();
   std::size_t first = tr.find("Position format error.  Edit header before transmit.");
   ASSERT_NE(first, std::string::npos);

@@ -42,7 +42,7 @@ std::optional<EditLayout> parse_layout(std::string_view layout);
 std::vector<std::optional<double>> read_record(std::string_view record, const EditLayout& layout);
 
 // Output fields.
-std::string format_i(long value, int width, int min_digits = 0);
+std::string format_i(long value, int width, int min_digits = 1);
 std::string format_f(double value, int width, int decimals);
 
 // The general layout of free-form records for one number.

@@ -54,8 +54,8 @@ TEST(Foundation, ChangeQuestionReadsTheFileAgainWithTheDialog) {
   const std::string report = "\n" "N\n" "\n";  // selection pause, no plot, report shown
   std::string answers = dialog_answers() + report + "Y\n" + "\n\n" "Y\n" "\n" + report + "N\n";
   auto r = run_profsnd({"CUTS.TXT", "M", "Y", "abc", "OUT.DAT", "1", ".1"}, answers, dir.path());
-  EXPECT_NE(r.output.find("Temp tolerance     0.00    0.01"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("Salt tolerance     0.10    0.04"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Temp tolerance      0.00    0.01"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Salt tolerance      0.10    0.04"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("PROFSND CUTS.TXT M Y ABC OUT.DAT 0.0100.040"), std::string::npos);
   EXPECT_EQ(r.exit_code, 0) << r.output;
 }

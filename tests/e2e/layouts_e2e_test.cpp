@@ -37,36 +37,29 @@ bool has(const std::string& text, const std::string& part) { return text.find(pa
 TEST(TskRecordFiles, OneMetreCastWithoutPosition) {
   TempDir dir;
   copy_fixture(dir, "XCTD-0S1120220617_1m.CTD", "XCTD-0S1120220617_1m.CTD");
-  // Drop number, dialog, the two position pauses, the loader's pause, the
-  // selection's pause, no plot, the report's ENTER, no change.
-  auto r = run_cast(dir, "XCTD-0S1120220617_1m.CTD", 'M',
-                    "7\n" + kDefaults + "\n\n" "\n" "\n" "N\n" "\n" "N\n");
-  EXPECT_EQ(r.exit_code, 0) << r.output;
+  // Drop number, dialog, the two position pauses, the loader's pause, no
+  // change. Without a position the cast is read but gets no report.
+  auto r = run_cast(dir, "XCTD-0S1120220617_1m.CTD", 'M', "7\n" + kDefaults + "\n\n" "\n" "N\n");
+  EXPECT_EQ(r.exit_code, 1) << r.output;
   EXPECT_TRUE(has(r.output, "Time read YYYYMMDDHHMM=2022 06 17 14 36\n")) << r.output;
   EXPECT_TRUE(has(r.output, "Position format error.  Edit header before transmit.\nPause"));
   // The row at 583 m has salinity 30.321; 582 m is the last level kept.
   EXPECT_TRUE(has(r.output, "Cut min/max salt limit 32.0 30.321 37.0\n")) << r.output;
   EXPECT_TRUE(has(r.output, "Read  581 depths. Max=    582.00"));
-  std::string report = read_text(dir.file("OUT.DAT"));
-  // 17 June 2022 14:36, the zero position of a failed parse; 2 m 23.537
-  // 33.794 first and 582 m 7.086 34.285 last.
-  EXPECT_EQ(report.rfind("KKXX170621436/700000000088882200023235443379", 0), 0u) << report;
-  EXPECT_TRUE(has(report, "205823070943429CALL")) << report;
+  EXPECT_TRUE(has(r.output, "*** ERROR No valid position in header file: XCTD-0S1120220617_1M.CTD"))
+      << r.output;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.DAT")));
 }
 
 TEST(TskRecordFiles, AllLevelsCastIsTruncatedAtFiveThousand) {
   TempDir dir;
   copy_fixture(dir, "XCTD-SZ07120220620_all.CTD", "XCTD-SZ07120220620_all.CTD");
-  auto r = run_cast(dir, "XCTD-SZ07120220620_all.CTD", 'M',
-                    "7\n" + kDefaults + "\n\n" "\n" "\n" "N\n" "\n" "N\n");
-  EXPECT_EQ(r.exit_code, 0) << r.output;
+  auto r = run_cast(dir, "XCTD-SZ07120220620_all.CTD", 'M', "7\n" + kDefaults + "\n\n" "\n" "N\n");
+  EXPECT_EQ(r.exit_code, 1) << r.output;
   EXPECT_TRUE(has(r.output, "Time read YYYYMMDDHHMM=2022 06 20 10 35\n"));
   EXPECT_TRUE(has(r.output, "*** Truncated at 5000 depths: XCTD-SZ07120220620_ALL.CTD")) << r.output;
   EXPECT_TRUE(has(r.output, "Read 5000 depths. Max=    719.18"));
-  std::string report = read_text(dir.file("OUT.DAT"));
-  // 2.06 m 23.923 33.508 is the first level, 719.18 m 5.722 34.361 the last.
-  EXPECT_EQ(report.rfind("KKXX200621035/700000000088882200023239243351", 0), 0u) << report;
-  EXPECT_TRUE(has(report, "207193057243436CALL")) << report;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.DAT")));
 }
 
 TEST(TskRecordFiles, XbtCastIsTemperatureOnly) {

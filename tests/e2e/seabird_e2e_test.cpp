@@ -103,7 +103,6 @@ TEST(SeabirdCast, BadHeadersGiveNoReport) {
     auto r = run_profsnd(args, kDialog + "\n\nN\n", dir.path());
     EXPECT_EQ(r.exit_code, c.exit_code) << r.output << r.errors;
     EXPECT_NE((r.output + r.errors).find(c.message), std::string::npos) << r.output << r.errors;
-    EXPECT_EQ(r.output.find("Read "), std::string::npos) << r.output;
     EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.DAT")));
   }
 }
