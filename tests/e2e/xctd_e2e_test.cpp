@@ -21,13 +21,12 @@ using testing::TempDir;
 
 // Answers: both tolerances by default, then "Show entire trace" (all limits
 // off, so the report's first and last levels are the file's first row and
-// its last row before the 5000-level cap) or the ten default limits; one
-// blank line for each position error's pause, the loader's and the
-// selection's pauses; no plot; ENTER after the table; no change.
-std::string script(bool entire_trace, int position_errors) {
+// its last row before the 5000-level cap) or the ten default limits; the
+// loader's and the selection's pauses; no plot; ENTER after the table; no
+// change.
+std::string script(bool entire_trace) {
   std::string s = "\n\n";
   s += entire_trace ? "Y\n" : "N\n" + std::string(10, '\n');
-  s += std::string(static_cast<std::size_t>(position_errors), '\n');
   return s + "\n\nN\n\nN\n";
 }
 
@@ -55,7 +54,6 @@ int saved_drop_number(const TempDir& dir) {
 struct Sample {
   const char* file;
   bool entire_trace;
-  int position_errors;
   int drop_number;
   const char* date;  // DDMMJ
   const char* time;  // HHMM/
@@ -70,30 +68,26 @@ struct Sample {
 // rounded), first data row and last row read (the 5000th of the long cast),
 // depth in whole metres and temperature and salinity in hundredths.
 const Sample kSamples[] = {
-    {"12057555.edf", true, 0, 293, "09079", "1615/", "74803", "12628", true,
+    {"12057555.edf", true, 293, "09079", "1615/", "74803", "12628", true,
      {"20000", "31761", "42179"}, {"20666", "30426", "43425"}},
-    // Both positions empty: the format error, and the report with a zero
-    // position for the operator to edit.
-    {"C3_00005.edf", true, 2, 5, "23073", "1334/", "70000", "00000", true,
-     {"20000", "30997", "41715"}, {"20051", "30068", "43292"}},
     // Its tail after the wire broke (temperature 0.00 from 74.82 m) leaves
     // the entire trace no fit; with the default limits the profile runs from
     // the first row below 2 m (2.0633 m) to the last before the gradient cut
     // (74.6854 m).
-    {"C3_00010.EDF", false, 0, 10, "01085", "0200/", "73733", "07053", true,
+    {"C3_00010.EDF", false, 10, "01085", "0200/", "73733", "07053", true,
      {"20002", "32900", "43562"}, {"20075", "32334", "43661"}},
-    {"T5_00004.EDF", true, 0, 4, "17013", "2154/", "73331", "11848", false, {"20000", "31538"},
+    {"T5_00004.EDF", true, 4, "17013", "2154/", "73331", "11848", false, {"20000", "31538"},
      {"20814", "35253"}},
     // Written day first (28/04/2020).
-    {"T5_XBT1_CAST_06.edf", true, 0, 27, "28040", "2106/", "71006", "06003", false,
+    {"T5_XBT1_CAST_06.edf", true, 27, "28040", "2106/", "71006", "06003", false,
      {"20001", "32833"}, {"20404", "31314"}},
-    {"T7_00070.EDF", true, 0, 70, "12037", "2332/", "32112", "15007", false, {"20000", "32709"},
+    {"T7_00070.EDF", true, 70, "12037", "2332/", "32112", "15007", false, {"20000", "32709"},
      {"20760", "33550"}},
-    {"XBT.EDF", true, 0, 20, "09100", "2013/", "51943", "03953", false, {"20000", "32321"},
+    {"XBT.EDF", true, 20, "09100", "2013/", "51943", "03953", false, {"20000", "32321"},
      {"20460", "35253"}},
-    {"_C3_00172.EDF", true, 0, 172, "21102", "0139/", "77142", "15506", true,
+    {"_C3_00172.EDF", true, 172, "21102", "0139/", "77142", "15506", true,
      {"20000", "30176", "42575"}, {"20199", "35105", "42593"}},
-    {"oce_xbt.edf", true, 0, 49, "10100", "0849/", "30400", "00400", false, {"20005", "32091"},
+    {"oce_xbt.edf", true, 49, "10100", "0849/", "30400", "00400", false, {"20005", "32091"},
      {"20009", "32090"}},
 };
 
@@ -103,14 +97,10 @@ TEST(XctdEndToEnd, EveryMk21SampleToItsReport) {
     TempDir dir;
     std::filesystem::copy_file(source_path(std::string("tests/fixtures/edf/mk21/") + s.file),
                                dir.file(s.file));
-    auto result = run_profsnd({s.file, "X", "X", "CALL", "T.OUT"},
-                              script(s.entire_trace, s.position_errors), dir.path());
+    auto result =
+        run_profsnd({s.file, "X", "X", "CALL", "T.OUT"}, script(s.entire_trace), dir.path());
     EXPECT_EQ(result.exit_code, 0) << result.output << result.errors;
     EXPECT_EQ(saved_drop_number(dir), s.drop_number);
-    if (s.position_errors > 0) {
-      EXPECT_NE(result.output.find("Position format error.  Edit header before transmit."),
-                std::string::npos);
-    }
 
     Report r = parse_report(read_text(dir.file("T.OUT")));
     ASSERT_GE(r.groups.size(), 5u + 2u * s.first_level.size());
@@ -130,6 +120,28 @@ TEST(XctdEndToEnd, EveryMk21SampleToItsReport) {
   }
 }
 
+TEST(XctdEndToEnd, SampleWithEmptyPositionsGetsNoReport) {
+  TempDir dir;
+  std::filesystem::copy_file(source_path("tests/fixtures/edf/mk21/C3_00005.edf"),
+                             dir.file("C3_00005.edf"));
+  // Tolerances, entire trace, the pauses of the two position errors and of
+  // the loader, no change.
+  auto result = run_profsnd({"C3_00005.EDF", "X", "X", "CALL", "T.OUT"}, "\n\nY\n\n\n\nN\n",
+                            dir.path());
+  EXPECT_EQ(result.exit_code, 1);
+  std::string out = result.output;
+  std::size_t first =
+      out.find("Latitude         :\nPosition format error.  Edit header before transmit.");
+  EXPECT_NE(first, std::string::npos) << out;
+  EXPECT_NE(out.find("Longitude        :\nPosition format error.", first), std::string::npos);
+  EXPECT_NE(out.find("Time read YYMMDDHHMM= 13 07 23 13 34"), std::string::npos);
+  EXPECT_NE(out.find("Read  373 depths."), std::string::npos);
+  EXPECT_NE(out.find("*** ERROR No valid position in header file: C3_00005.EDF"),
+            std::string::npos);
+  EXPECT_EQ(saved_drop_number(dir), 5);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("T.OUT")));
+}
+
 TEST(XctdEndToEnd, SoundSpeedProbeIsRefusedWithoutReport) {
   TempDir dir;
   std::filesystem::copy_file(source_path("tests/fixtures/edf/mk21/S2_00174.EDF"),
@@ -146,7 +158,7 @@ TEST(XctdEndToEnd, TskCastWithDropNumberAndCommentLines) {
   TempDir dir;
   std::filesystem::copy_file(source_path("tests/fixtures/tsk/comments.csv"),
                              dir.file("comments.csv"));
-  auto result = run_profsnd({"COMMENTS.CSV", "X", "X", "CALL", "T.OUT"}, "42\n" + script(false, 0),
+  auto result = run_profsnd({"COMMENTS.CSV", "X", "X", "CALL", "T.OUT"}, "42\n" + script(false),
                             dir.path());
   EXPECT_EQ(result.exit_code, 0) << result.output;
   EXPECT_NE(result.output.find("Enter drop number"), std::string::npos);
