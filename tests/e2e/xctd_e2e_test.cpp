@@ -70,10 +70,10 @@ struct Sample {
 const Sample kSamples[] = {
     {"12057555.edf", true, 293, "09079", "1615/", "74803", "12628", true,
      {"20000", "31761", "42179"}, {"20666", "30426", "43425"}},
-    // Its tail after the wire broke (temperature 0.00 from 74.82 m) leaves
-    // the entire trace no fit; with the default limits the profile runs from
-    // the first row below 2 m (2.0633 m) to the last before the gradient cut
-    // (74.6854 m).
+    // Rows with a temperature of 0.00 (a glitch at 74.82 m, the tail after
+    // the wire broke) leave the entire trace no fit; with the default limits
+    // the profile runs from the first row not above 2 m (2.0633 m) to the
+    // last before the gradient cut at the glitch (74.6854 m).
     {"C3_00010.EDF", false, 10, "01085", "0200/", "73733", "07053", true,
      {"20002", "32900", "43562"}, {"20075", "32334", "43661"}},
     {"T5_00004.EDF", true, 4, "17013", "2154/", "73331", "11848", false, {"20000", "31538"},
