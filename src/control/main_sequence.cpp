@@ -128,7 +128,10 @@ void process_profile(Run& run) {
 
 int run_main_sequence(Run& run) {
   StationHeader& h = run.header;
-  bool have_name = run.argument_count > 1 && !h.input_name.is_blank() && h.input_name.at(1) != '\0';
+  // Argument A gave the name unless it was the transmission-system word,
+  // which leaves the name unset; a blank argument A ends the run like an
+  // empty answer.
+  bool have_name = run.argument_count > 1 && h.input_name.at(1) != '\0';
   bool first_prompt = true;
   for (;;) {
     // Input selection.

@@ -109,6 +109,15 @@ TEST(CommandLineE2e, LowerCaseModeWordIsAnInputName) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("TESAC.DAT")));
 }
 
+TEST(CommandLineE2e, BlankOrOneCharacterArgumentAEndsTheRunWithoutAPrompt) {
+  for (const char* a : {"", "   ", "x"}) {
+    TempDir dir;
+    auto r = run_profsnd({a}, "", dir.path());
+    EXPECT_EQ(r.exit_code, 1) << "[" << a << "]\n" << r.output;
+    EXPECT_EQ(r.output, "Return code 1\n") << "[" << a << "]";
+  }
+}
+
 TEST(CommandLineE2e, AllSevenArgumentsLeaveOnlyTheYesNoQuestions) {
   TempDir dir;
   copy_fixture(dir, "CAST.TXT");
