@@ -49,9 +49,11 @@ void parse_position(Run& run, char* text, int length, std::string_view letters, 
   else if (t.find(letters[1]) != std::string_view::npos) hemisphere = letters[1];
   else hemisphere = letters[0];
 
+  // The numbers and the minutes are 32-bit reals, as the header stores
+  // them: the check on the minutes sees the value the caller will round.
   bool ok = n > 0;
-  double whole_degrees = 0.0;
-  double mins = 0.0;
+  float whole_degrees = 0.0f;
+  float mins = 0.0f;
   int found = 0;
   std::size_t p = 0;
   for (int round = 0; ok && round < 3; ++round) {
@@ -65,21 +67,21 @@ void parse_position(Run& run, char* text, int length, std::string_view letters, 
       ok = false;
       break;
     }
-    double value = std::strtod(std::string(number).c_str(), nullptr);
+    float value = std::strtof(std::string(number).c_str(), nullptr);
     ++found;
     if (round == 0) {
       whole_degrees = std::trunc(value);
-      mins = (value - whole_degrees) * 60.0;
+      mins = (value - whole_degrees) * 60.0f;
     } else if (round == 1) {
       mins = value;
     } else {
-      mins += value / 60.0;
+      mins += value / 60.0f;
     }
   }
   // A text without any digit (a label with no value) is refused rather than
   // taken as a position, which would keep the values of an earlier cast.
   if (found == 0) ok = false;
-  if (ok && (whole_degrees > limit || mins >= 60.0)) ok = false;
+  if (ok && (whole_degrees > static_cast<float>(limit) || mins >= 60.0f)) ok = false;
 
   if (!ok) {
     degrees = 0;
@@ -91,7 +93,7 @@ void parse_position(Run& run, char* text, int length, std::string_view letters, 
     return;
   }
   degrees = static_cast<std::int16_t>(whole_degrees);
-  minutes = static_cast<float>(mins);
+  minutes = mins;
   status = 0;
   write_record(run.console(), " Position read=" + format_i(degrees, 3, 2) + format_f(minutes, 6, 2) +
                                   " " + std::string(1, hemisphere));

@@ -64,6 +64,7 @@ TEST(ParsePosition, TableOfTexts) {
       {"91 00 N", true, 0, 0.0f, 'N', 0, false},
       {"181 00 E", false, 0, 0.0f, 'E', 0, false},
       {"45 60.0 N", true, 0, 0.0f, 'N', 0, false},
+      {"45 59.99999999 N", true, 0, 0.0f, 'N', 0, false},  // 60 as a 32-bit real
       {"47 49.33.2 N", true, 0, 0.0f, 'N', 0, false},
       {"", true, 0, 0.0f, 'N', 0, false},
       {"", false, 0, 0.0f, 'W', 0, false},
