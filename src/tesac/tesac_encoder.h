@@ -23,7 +23,7 @@ struct TesacMessage {
   TesacGroup indicator_group;  // 888k1k2
   // Depth, temperature and salinity group of each level in turn; a cast
   // without salinity has no salinity groups.
-  std::array<TesacGroup, 3 * kMaxPoints> level_groups;
+  std::array<TesacGroup, 3 * kPointSlots> level_groups;
   int level_group_count = 0;
   CallSign call_sign;
 };

@@ -21,11 +21,11 @@ constexpr std::size_t kItemsPerRecord = 12;
 
 std::string two(long v) { return format_i(v, 2, 2); }
 
-// Pads a record to just before position column (counted from the record's
-// first character); a longer text keeps one blank before what follows.
+// Pads or cuts a record to just before position column (counted from the
+// record's first character): what follows always starts at that position,
+// over the end of a name too long to leave room for it.
 std::string padded_to(std::string record, std::size_t column) {
-  if (record.size() < column - 1) record.resize(column - 1, ' ');
-  else record += ' ';
+  record.resize(column - 1, ' ');
   return record;
 }
 

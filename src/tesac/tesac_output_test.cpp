@@ -85,6 +85,25 @@ TEST(TesacOutput, WorkedReportToTheGeneratedName) {
             "TESAC output is: T931231.023\n");
 }
 
+// Names of the full 40 characters run past position 50; the date and the
+// position still start there.
+TEST(TesacOutput, StationRecordsKeepPosition50ForLongNames) {
+  TempDir dir;
+  ChangeDir in(dir.path());
+  TestRun t("\n");
+  set_station(t.run, 2);
+  t.run.header.input_name = "CRUISE\\LEG2\\STATIONS\\NORTH\\CAST00001.TXT";
+  t.run.header.output_name = "REPORT_FOR_THE_TRANSMISSION_SYSTEM_1.DAT";
+  ASSERT_EQ(t.run.header.output_name.trimmed().size(), 40u);
+  encode_tesac(t.run);
+  ASSERT_EQ(t.run.header.status, 0);
+  auto lines = lines_of(t.transcript());
+  ASSERT_GE(lines.size(), 2u);
+  // Display columns are record positions less the carriage control.
+  EXPECT_EQ(lines[0], "Input CTD file: CRUISE\\LEG2\\STATIONS\\NORTH\\CAST012/31/93  23:05 GMT");
+  EXPECT_EQ(lines[1], "File to send to OBSN: REPORT_FOR_THE_TRANSMISSIO45 30 N  065 30 W");
+}
+
 TEST(TesacOutput, GeneratedNameHasYearMonthDayAndHour) {
   StationHeader h;
   h.year = 2001, h.month = 1, h.day = 5, h.hour = 7;
