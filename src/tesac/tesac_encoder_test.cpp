@@ -117,6 +117,9 @@ TEST(TesacEncoder, TableOfCases) {
        "KKXX311232305/745300653088882200103100043500200203070043500CALLSIGN ", "", {1, 4}},
       {"halves round away from zero", nullptr, {{2.5f, 0.125f, 34.875f}, {3.5f, 25.43f, 35.0f}},
        "KKXX311232305/745300653088882200033001343488200043254343500CALLSIGN ", "", {}},
+      {"the product by 100 is rounded as a 32-bit value", nullptr,
+       {{2.0f, 0.285f, 34.285f}, {3.0f, -1.005f, 35.0f}},
+       "KKXX311232305/745300653088882200023002943429200033510143500CALLSIGN ", "", {}},
       {"negative temperature has 5000 added", nullptr, {{2.0f, -1.25f, 34.0f}, {3.0f, -0.004f, 34.0f}},
        "KKXX311232305/745300653088882200023512543400200033000043400CALLSIGN ", "", {}},
   };
