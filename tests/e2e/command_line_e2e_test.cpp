@@ -89,7 +89,12 @@ TEST(CommandLineE2e, TransmissionSystemWordAsksNoCallSignAndWritesTesacDat) {
   EXPECT_EQ(r.output.rfind("Enter dir command path\\wild card specification, or\n", 0), 0u);
   EXPECT_EQ(r.output.find("Hit ENTER for OBSN interface"), std::string::npos);
   EXPECT_EQ(r.output.find("Hit ENTER on following line"), std::string::npos);
-  EXPECT_NE(r.output.find("PROFSND CAST.TXT M Y ] TESAC.DAT 0.0100.040\n"), std::string::npos);
+  // The summary line, then exactly ten empty lines.
+  const std::string summary = "PROFSND CAST.TXT M Y ] TESAC.DAT 0.0100.040\n";
+  const auto at = r.output.find(summary);
+  ASSERT_NE(at, std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find_first_not_of('\n', at + summary.size()), at + summary.size() + 10)
+      << r.output;
   const std::string report = read_text(dir.file("TESAC.DAT"));
   ASSERT_FALSE(report.empty());
   EXPECT_EQ(report.rfind("KKXX", 0), 0u);
@@ -215,6 +220,23 @@ TEST(ConfigFileE2e, DropNumberIsSavedAndEveryOtherByteKept) {
   std::string expected = image;
   expected[2] = 18;
   EXPECT_EQ(read_text(dir.file("CFSYS.CFG")), expected);
+}
+
+TEST(ConfigFileE2e, DropNumberIsReadFromTheFirstThreeCharactersOfTheAnswer) {
+  const std::pair<const char*, int> cases[] = {{"1 8", 18}, {"", 0}, {"12345", 123}, {" -5", -5}};
+  for (const auto& [answer, drop_number] : cases) {
+    TempDir dir;
+    copy_fixture(dir, "XCTD1.CSV");
+    auto r = run_profsnd({"OBSN4"},
+                         "xctd1.csv\n" + std::string(answer) + "\n" + rows(2) + kLimitRows +
+                             rows(1) + rows(1) + "N\n" + rows(1) + "N\n",
+                         dir.path());
+    EXPECT_EQ(r.exit_code, 0) << answer << "\n" << r.output;
+    const std::string saved = read_text(dir.file("CFSYS.CFG"));
+    ASSERT_EQ(saved.size(), 72u) << answer;
+    EXPECT_EQ(static_cast<std::int16_t>((saved[2] & 0xFF) | ((saved[3] & 0xFF) << 8)), drop_number)
+        << answer;
+  }
 }
 
 TEST(ConfigFileE2e, ShortOrMissingFileRunsOnAndTheSaveWritesTheWholeBlock) {
