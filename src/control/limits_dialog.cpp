@@ -52,7 +52,9 @@ void ask_limit(Run& run, std::string_view label, float actual, float& value) {
     write_prompt(c, row);
     // The end of the input stops the run here instead of asking forever.
     const std::string entry = read_answer(c, 8);
-    if (trimmed_length(entry) == 0) return;
+    // Tabs count as blanks here as they do inside the number, so an entry of
+    // tabs alone keeps the default instead of reading as 0.
+    if (entry.find_first_not_of(std::string_view(" \t\0", 3)) == std::string::npos) return;
     // A number beyond the range of a real does not convert either.
     auto number = read_f_field(entry, 0);
     if (number && std::fabs(*number) <= std::numeric_limits<float>::max()) {

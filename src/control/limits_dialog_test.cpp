@@ -37,7 +37,8 @@ TEST(AskLimit, RowLayout) {
 
 TEST(AskLimit, Entries) {
   const std::pair<const char*, float> cases[] = {
-      {"\n", 2.0f},        {"        \n", 2.0f}, {"1 5\n", 15.0f},       {"1e2\n", 100.0f},
+      {"\n", 2.0f},        {"        \n", 2.0f}, {"\t\t\n", 2.0f},      {"1 5\n", 15.0f},
+      {"1e2\n", 100.0f},
       {"-2.5\n", -2.5f},   {" 7\n", 7.0f},       {"123456789\n", 12345678.0f},
       {"1.5E-1\n", 0.15f},
   };
