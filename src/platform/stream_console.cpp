@@ -5,6 +5,17 @@
 
 namespace profsnd {
 
+namespace {
+bool input_buffered(std::FILE* f) {
+#ifdef __GLIBC__
+  return f->_IO_read_ptr < f->_IO_read_end;
+#else
+  (void)f;
+  return false;
+#endif
+}
+}  // namespace
+
 void StreamConsole::text(std::string_view s) {
   std::fwrite(s.data(), 1, s.size(), out_);
   for (char c : s) column_ = (c == '\n') ? 1 : column_ + 1;
@@ -55,9 +66,11 @@ bool StreamConsole::key_waiting() {
   if (has_pushed()) return true;
   if (peeked_ != -2) return peeked_ != EOF;
   // Only bytes already buffered or ready on the descriptor count as waiting,
-  // so a poll loop never blocks.
+  // so a poll loop never blocks. Bytes that an earlier read brought into the
+  // stream's buffer are no longer on the descriptor: a line of several keys
+  // typed into a pipe would otherwise wait there until more input came.
   int fd = fileno(in_);
-  if (fd >= 0) {
+  if (fd >= 0 && !input_buffered(in_)) {
     pollfd p{fd, POLLIN, 0};
     if (poll(&p, 1, 0) <= 0) return false;
   }

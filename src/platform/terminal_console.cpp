@@ -305,6 +305,9 @@ void TerminalConsole::suspend() {
 
 void TerminalConsole::resume() {
   if (!active_ || !suspended_) return;
+  // A SIGTERM or SIGHUP that came while the command ran ends the program
+  // now, not after the operator's ENTER.
+  check_signal();
   // The command's output stays on the terminal until the operator has read
   // it, as terminal programs do.
   std::fputs("\nPress ENTER to return", stdout);
@@ -313,10 +316,7 @@ void TerminalConsole::resume() {
     char c = 0;
     ssize_t n = ::read(STDIN_FILENO, &c, 1);
     if (n < 0 && errno == EINTR) {
-      if (g_signal) {
-        suspended_ = false;
-        check_signal();
-      }
+      check_signal();
       continue;
     }
     if (n <= 0 || c == '\n' || c == '\r') break;

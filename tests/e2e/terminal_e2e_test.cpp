@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -203,6 +204,32 @@ TEST(TerminalE2eTest, TheScreenSaverBlanksAndTheWakingKeyIsDropped) {
   EXPECT_EQ(w.screen().find("Show entire trace(Y/N)>N"), std::string::npos) << w.screen();
   w.type("n");
   ASSERT_TRUE(w.wait_for("Show entire trace(Y/N)>N")) << w.screen();
+}
+
+TEST(TerminalE2eTest, SigtermDuringAShellCommandGivesTheTerminalBackAtOnce) {
+  if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  copy_cast(dir);
+  TmuxWindow w;
+  // The program's own pid, for the signal; afterwards the terminal's modes.
+  w.start(dir.path(), "sh -c " +
+                          shell_quoted("echo $$ > profsnd.pid; exec " +
+                                       shell_quoted(PROFSND_BINARY) + " SHIP1 M Y ABC OUT.DAT") +
+                          "; echo CODE=$? $(stty -a | grep -o -e ' -icanon' -e ' -echo ')");
+  ASSERT_TRUE(w.enter_until("Show entire trace(Y/N)>")) << w.screen();
+  w.type("n");
+  w.keys({"Enter"});
+  ASSERT_TRUE(w.enter_until("Pause - Please enter a blank line (to continue) or a DOS command."))
+      << w.screen();
+  w.type("sleep 2");
+  w.keys({"Enter"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  int pid = std::stoi(read_text(dir.file("profsnd.pid")));
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  // No "Press ENTER to return" to wait on: the program ends when the
+  // command does, with the terminal in its ordinary modes.
+  ASSERT_TRUE(w.wait_for("CODE=143\n")) << w.screen();
+  EXPECT_EQ(w.screen().find("Press ENTER to return"), std::string::npos) << w.screen();
 }
 
 TEST(TerminalE2eTest, ATerminalTooSmallGetsAMessage) {
