@@ -124,6 +124,9 @@ struct SdlWindowState {
   int pointer_x = 0, pointer_y = 0;
   // Text input typed with a key already delivered from the key press.
   std::string pending_text;
+  // SDL follows the close of its last window with a quit event: the one
+  // close is reported once.
+  bool close_reported = false;
 
   void redraw() {
     sdl->SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -211,10 +214,15 @@ bool SdlWindow::next_event(WindowEvent& out, int wait_ms) {
     out = WindowEvent{};
     switch (e.type) {
       case SDL_QUIT:
+        if (s.close_reported) {
+          s.close_reported = false;
+          continue;
+        }
         out.kind = WindowEvent::Kind::close;
         return true;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+          s.close_reported = true;
           out.kind = WindowEvent::Kind::close;
           return true;
         }

@@ -1,7 +1,8 @@
 // The SDL2 window under Xvfb: the plot is shown in a real window, keys and
 // the mouse sent to it with xdotool reach the console's key queue and the
-// locator, and a screenshot of the window (xwd) matches the framebuffer.
-// Skipped where Xvfb, xdotool or xwd is missing.
+// locator, a screenshot of the window (xwd) matches the framebuffer, and
+// the window manager's close request arrives as one Esc. Skipped where Xvfb, xdotool or xwd is missing.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -216,6 +217,82 @@ TEST(WindowDisplay, WindowShowsThePlotAndFeedsKeysAndMouse) {
     if (differing == 0) break;
   }
   EXPECT_EQ(differing, 0u) << "pixels differ between the window and the framebuffer";
+  kit.close_graphics();
+}
+
+// The close request a window manager sends when the window's close button
+// is clicked: a WM_PROTOCOLS client message naming WM_DELETE_WINDOW. The
+// event is laid out as Xlib's XClientMessageEvent, padded to XEvent's size;
+// libX11 is loaded here as the window loads SDL2.
+struct ClientMessage {
+  int type;
+  unsigned long serial;
+  int send_event;
+  void* display;
+  unsigned long window;
+  unsigned long message_type;
+  int format;
+  long data[5];
+};
+union XEventImage {
+  ClientMessage client;
+  long pad[24];
+};
+constexpr int kClientMessageType = 33;
+
+bool request_close(const std::string& display, unsigned long window) {
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (!x11) return false;
+  auto open = reinterpret_cast<void* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
+  auto atom = reinterpret_cast<unsigned long (*)(void*, const char*, int)>(dlsym(x11, "XInternAtom"));
+  auto send = reinterpret_cast<int (*)(void*, unsigned long, int, long, XEventImage*)>(dlsym(x11, "XSendEvent"));
+  auto flush = reinterpret_cast<int (*)(void*)>(dlsym(x11, "XFlush"));
+  auto close = reinterpret_cast<int (*)(void*)>(dlsym(x11, "XCloseDisplay"));
+  if (!open || !atom || !send || !flush || !close) return false;
+  void* d = open(display.c_str());
+  if (!d) return false;
+  XEventImage e{};
+  e.client.type = kClientMessageType;
+  e.client.window = window;
+  e.client.message_type = atom(d, "WM_PROTOCOLS", 0);
+  e.client.format = 32;
+  e.client.data[0] = static_cast<long>(atom(d, "WM_DELETE_WINDOW", 0));
+  send(d, window, 0, 0, &e);
+  flush(d);
+  close(d);
+  return true;
+}
+
+TEST(WindowDisplay, ClosingTheWindowIsOneEsc) {
+  if (!have_program("Xvfb") || !have_program("xdotool"))
+    GTEST_SKIP() << "Xvfb or xdotool missing";
+  VirtualDisplay x;
+  if (!x.start()) GTEST_SKIP() << "Xvfb does not start here";
+  setenv("DISPLAY", x.name().c_str(), 1);
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("PROFSND_DISPLAY");
+
+  TestRun t;
+  FramebufferKit kit(t.console);
+  kit.start_graphics(6);
+  ASSERT_NE(kit.display(), nullptr);
+  ASSERT_EQ(kit.display()->name(), "window") << "the SDL2 window did not open on " << x.name();
+  kit.drawing_complete();
+  for (int i = 0; i < 20; ++i) kit.poll_events();
+  const std::string id =
+      run_output("DISPLAY=" + x.name() + " xdotool search --name 'profsnd plot' 2>/dev/null | head -1");
+  ASSERT_FALSE(id.empty()) << "no window named profsnd plot";
+  if (!request_close(x.name(), std::stoul(id))) GTEST_SKIP() << "libX11 not loadable";
+
+  // SDL also reports a quit after its last window's close: still one Esc,
+  // else a second one would leave a zoomed view or wait for a later prompt.
+  std::vector<Key> got;
+  for (int i = 0, quiet = 0; i < 300 && quiet < 30; ++i) {
+    kit.poll_events();
+    while (t.console.key_waiting()) got.push_back(*t.console.read_key());
+    if (!got.empty()) ++quiet;
+  }
+  EXPECT_EQ(got, (std::vector<Key>{{keys::kEsc, 0}}));
   kit.close_graphics();
 }
 
