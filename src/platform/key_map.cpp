@@ -55,6 +55,9 @@ KeyScan scan_csi(std::string_view b) {
     return dropped(4);
   }
   int first = -1;
+  // Private parameters and intermediate bytes ("?", "<", " "...) belong to
+  // reports and mouse sequences, none of them a key: the whole sequence goes.
+  bool foreign = false;
   std::size_t i = 2;
   for (; i < b.size(); ++i) {
     char c = b[i];
@@ -73,8 +76,12 @@ KeyScan scan_csi(std::string_view b) {
     }
     if (c >= 0x40 && c <= 0x7e) {
       std::size_t len = i + 1;
-      int scan = (c == '~') ? tilde_key(first) : letter_key(c);
+      int scan = foreign ? 0 : (c == '~') ? tilde_key(first) : letter_key(c);
       return scan ? extended(scan, len) : dropped(len);
+    }
+    if (c >= 0x20 && c <= 0x3f) {
+      foreign = true;
+      continue;
     }
     return dropped(i + 1);
   }

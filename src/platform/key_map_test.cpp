@@ -74,7 +74,9 @@ TEST(KeyMapTest, BreakKeysUnknownSequencesAndForeignCharactersAreDropped) {
   };
   for (const Case& c : {Case{"\x03", 1}, Case{std::string(1, '\0'), 1}, Case{"\x1b[24~", 5},
                         Case{"\x1b[200~paste", 6}, Case{"\x1bOz", 3}, Case{"\xe2\x82\xac", 3},
-                        Case{"\x80", 1}, Case{"\xc3y", 1}}) {
+                        Case{"\x80", 1}, Case{"\xc3y", 1},
+                        // A terminal's report and a mouse click go whole.
+                        Case{"\x1b[?1;2c", 7}, Case{"\x1b[<0;10;5M", 10}}) {
     KeyScan s = scan_key(c.bytes);
     EXPECT_EQ(s.result, KeyScanResult::dropped) << c.bytes.substr(1);
     EXPECT_EQ(s.length, c.length) << c.bytes.substr(1);
