@@ -89,7 +89,10 @@ void complete_call_sign_and_output(Run& run) {
   StationHeader& h = run.header;
   if (!(h.call_sign == kNoCallSign)) {
     if (has_argument(run, kArgumentD)) {
+      // A blank word (possible from a shell, never from DOS) means no call
+      // sign, as ENTER alone at the question does.
       h.call_sign = fetch_argument(run, kArgumentD);
+      if (h.call_sign.is_blank()) h.call_sign = kNoCallSign;
     } else {
       write_record(c, " Hit ENTER for OBSN interface or enter ship call sign to make complete KKXX");
       write_record(c, " message.");

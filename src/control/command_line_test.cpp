@@ -111,6 +111,11 @@ TEST(CallSignAndOutput, ArgumentsDAndE) {
   EXPECT_EQ(t.run.header.call_sign.str(), "ABC      ");
   EXPECT_EQ(t.run.header.output_name.trimmed(), "out/tesac.txt");
   EXPECT_EQ(t.transcript(), "");
+
+  TestRun blank;
+  set_arguments(blank.run, {"SHIP1.TXT", "M", "Y", "  ", "OUT.DAT"});
+  complete_call_sign_and_output(blank.run);
+  EXPECT_EQ(blank.run.header.call_sign.str(), "]        ");  // no call sign, as ENTER alone
 }
 
 TEST(CallSignAndOutput, AskedWhenMissing) {

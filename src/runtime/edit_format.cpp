@@ -194,13 +194,36 @@ std::string format_i(long value, int width, int min_digits) {
   return std::string(static_cast<std::size_t>(width) - digits.size(), ' ') + digits;
 }
 
+namespace {
+
+// The value's exact decimal expansion rounded to the given decimals, halves
+// away from zero (the rule of every rounding in the program), without sign.
+std::string rounded_magnitude(double mag, int decimals) {
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals + 40, mag);  // exact for these values
+  std::string s = buf;
+  std::size_t point = s.find('.');
+  std::string digits = s.substr(0, point) + s.substr(point + 1, static_cast<std::size_t>(decimals));
+  bool round_up = s[point + 1 + static_cast<std::size_t>(decimals)] >= '5';
+  if (round_up) {
+    int i = static_cast<int>(digits.size()) - 1;
+    for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i) digits[static_cast<std::size_t>(i)] = '0';
+    if (i < 0) digits.insert(digits.begin(), '1');
+    else ++digits[static_cast<std::size_t>(i)];
+  }
+  std::size_t int_len = digits.size() - static_cast<std::size_t>(decimals);
+  std::string out = digits.substr(0, int_len);
+  if (out.empty()) out = "0";
+  return out + "." + digits.substr(int_len);
+}
+
+}  // namespace
+
 std::string format_f(double value, int width, int decimals) {
   if (!std::isfinite(value)) return std::string(static_cast<std::size_t>(width), '*');
-  char buf[400];
   double mag = std::fabs(value);
   if (mag >= 1e300) return std::string(static_cast<std::size_t>(width), '*');
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, mag);
-  std::string s = buf;
+  std::string s = rounded_magnitude(mag, decimals);
   bool zero = s.find_first_not_of("0.") == std::string::npos;
   bool negative = value < 0 && !zero;
   if (negative) s.insert(s.begin(), '-');

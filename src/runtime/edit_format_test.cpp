@@ -92,6 +92,12 @@ TEST(FormatFields, FixedPointRoundingAndOverflow) {
   EXPECT_EQ(format_f(0.5, 3, 2), ".50");
   EXPECT_EQ(format_f(49.33, 6, 2), " 49.33");
   EXPECT_EQ(format_f(-0.001, 5, 2), " 0.00");
+  // Halves of the exact value round away from zero, as every rounding does.
+  EXPECT_EQ(format_f(0.125, 5, 2), " 0.13");
+  EXPECT_EQ(format_f(-0.125, 6, 2), " -0.13");
+  EXPECT_EQ(format_f(2.5, 3, 0), " 3.");
+  EXPECT_EQ(format_f(9.995, 6, 2), "  9.99");  // 9.9949999... as stored
+  EXPECT_EQ(format_f(99.996, 6, 2), "100.00");
 }
 
 }  // namespace
