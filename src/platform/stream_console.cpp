@@ -64,6 +64,8 @@ int StreamConsole::get_byte() {
 
 bool StreamConsole::key_waiting() {
   if (has_pushed()) return true;
+  // Whoever drives the program through a pipe answers what it has seen.
+  std::fflush(out_);
   if (peeked_ != -2) return peeked_ != EOF;
   // Only bytes already buffered or ready on the descriptor count as waiting,
   // so a poll loop never blocks. Bytes that an earlier read brought into the

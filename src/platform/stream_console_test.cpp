@@ -1,7 +1,8 @@
 // The stream console's keys: the bytes of standard input as PC keys, and
-// key_waiting on a pipe that is still open.
+// key_waiting on pipes that are still open.
 #include "platform/stream_console.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -29,13 +30,21 @@ TEST(StreamConsoleTest, BytesBecomeKeys) {
 }
 
 TEST(StreamConsoleTest, KeysAlreadyReadFromAnOpenPipeAreWaiting) {
-  int p[2];
+  int p[2], q[2];
   ASSERT_EQ(::pipe(p), 0);
+  ASSERT_EQ(::pipe(q), 0);
+  ::fcntl(q[0], F_SETFL, O_NONBLOCK);
   std::FILE* in = ::fdopen(p[0], "r");
+  std::FILE* out = ::fdopen(q[1], "w");
   ASSERT_NE(in, nullptr);
-  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
   StreamConsole c(in, out);
+  // Looking for a key shows what was written so far.
+  c.put_text("Hit ENTER");
   EXPECT_FALSE(c.key_waiting());
+  char shown[16] = {};
+  ASSERT_EQ(::read(q[0], shown, sizeof shown), 9);
+  EXPECT_STREQ(shown, "Hit ENTER");
   ASSERT_EQ(::write(p[1], "zz\n", 3), 3);
   // The writer stays open: what the first read took into the stream's
   // buffer must still count as waiting.
@@ -48,6 +57,7 @@ TEST(StreamConsoleTest, KeysAlreadyReadFromAnOpenPipeAreWaiting) {
   ::close(p[1]);
   std::fclose(in);
   std::fclose(out);
+  ::close(q[0]);
 }
 
 }  // namespace
