@@ -91,9 +91,24 @@ const SdlApi* load_sdl(std::string& why) {
 }
 
 // The PC key of a pressed key that gives no text (Enter, Esc, arrows ...);
-// code 0 for the others, whose characters come as text input.
-Key special_key(SDL_Keycode sym) {
+// code 0 for the others, whose characters come as text input. Without Num
+// Lock the keypad's digit keys are the arrows, Home, End, Page Up and Page
+// Down, as on the PC keyboard.
+Key special_key(SDL_Keycode sym, Uint16 mod) {
   using namespace keys;
+  if ((mod & KMOD_NUM) == 0) {
+    switch (sym) {
+      case SDLK_KP_8: return {kUp, kExtended};
+      case SDLK_KP_2: return {kDown, kExtended};
+      case SDLK_KP_4: return {kLeft, kExtended};
+      case SDLK_KP_6: return {kRight, kExtended};
+      case SDLK_KP_7: return {kHome, kExtended};
+      case SDLK_KP_1: return {kEnd, kExtended};
+      case SDLK_KP_9: return {kPageUp, kExtended};
+      case SDLK_KP_3: return {kPageDown, kExtended};
+      default: break;
+    }
+  }
   switch (sym) {
     case SDLK_RETURN: case SDLK_KP_ENTER: return {kEnter, 0};
     case SDLK_ESCAPE: return {kEsc, 0};
@@ -231,7 +246,7 @@ bool SdlWindow::next_event(WindowEvent& out, int wait_ms) {
           s.redraw();
         continue;
       case SDL_KEYDOWN: {
-        Key k = special_key(e.key.keysym.sym);
+        Key k = special_key(e.key.keysym.sym, e.key.keysym.mod);
         if (k.code == 0) continue;
         out.key = k;
         return true;

@@ -172,14 +172,16 @@ TEST(WindowDisplay, WindowShowsThePlotAndFeedsKeysAndMouse) {
 
   // Keys, typed into the focused window.
   run_output(env + "xdotool windowfocus --sync " + id + " 2>/dev/null; " + env +
-             "xdotool key --delay 20 Up p shift+p Return Escape Home");
+             "xdotool key --delay 20 Up p shift+p Return Escape Home KP_Up KP_Next");
   std::vector<Key> got;
-  for (int i = 0; i < 300 && got.size() < 6; ++i) {
+  for (int i = 0; i < 300 && got.size() < 8; ++i) {
     kit.poll_events();
     while (t.console.key_waiting()) got.push_back(*t.console.read_key());
   }
+  // The keypad without Num Lock moves the cursor as the arrow block does.
   EXPECT_EQ(got, (std::vector<Key>{{keys::kUp, keys::kExtended}, {'p', 0}, {'P', 0},
-                                   {keys::kEnter, 0}, {keys::kEsc, 0}, {keys::kHome, keys::kExtended}}));
+                                   {keys::kEnter, 0}, {keys::kEsc, 0}, {keys::kHome, keys::kExtended},
+                                   {keys::kUp, keys::kExtended}, {keys::kPageDown, keys::kExtended}}));
 
   // The mouse: a move and the left button held.
   run_output(env + "xdotool mousemove --window " + id + " 400 300 mousedown 1");
