@@ -147,12 +147,15 @@ int ConfiguredPrinter::status() {
 
 void ConfiguredPrinter::put_char(std::uint8_t byte) {
   if (!open_target()) return;
+  // A device that is busy is waited for rather than losing the byte, but a
+  // printer that takes nothing for half a minute has gone away: the rest of
+  // the job is dropped instead of hanging the program.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   for (;;) {
     ssize_t n = ::write(fd_, &byte, 1);
     if (n == 1) return;
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
-      // A device that is busy: wait for it rather than lose the byte.
+    if (n < 0 && errno == EAGAIN && std::chrono::steady_clock::now() < give_up) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       continue;
     }
