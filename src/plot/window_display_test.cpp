@@ -18,69 +18,16 @@
 #include "plot/framebuffer_kit.h"
 #include "plot/profile_plot.h"
 #include "testkit/test_run.h"
+#include "testkit/virtual_display.h"
 
 namespace profsnd {
 namespace {
 
 using testing::TempDir;
 using testing::TestRun;
-
-bool have_program(const char* name) {
-  std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
-
-std::string run_output(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-    pclose(p);
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-  return out;
-}
-
-// An Xvfb server of this test's own, stopped at the end.
-class VirtualDisplay {
- public:
-  bool start() {
-    for (int n = 90 + static_cast<int>(getpid() % 50); n < 200; ++n) {
-      std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-        continue;
-      name_ = ":" + std::to_string(n);
-      pid_ = fork();
-      if (pid_ == 0) {
-        std::freopen("/dev/null", "w", stderr);
-        execlp("Xvfb", "Xvfb", name_.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      for (int i = 0; i < 100; ++i) {
-        if (std::filesystem::exists(socket)) return true;
-        int status;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) break;  // lost the race for n
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-      stop();
-    }
-    return false;
-  }
-  void stop() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-      pid_ = -1;
-    }
-  }
-  ~VirtualDisplay() { stop(); }
-  const std::string& name() const { return name_; }
-
- private:
-  std::string name_;
-  pid_t pid_ = -1;
-};
+using testing::VirtualDisplay;
+using testing::have_program;
+using testing::shell_output;
 
 std::uint32_t big_endian_word(const std::string& b, std::size_t at) {
   return (std::uint32_t(std::uint8_t(b[at])) << 24) | (std::uint32_t(std::uint8_t(b[at + 1])) << 16) |
@@ -167,11 +114,11 @@ TEST(WindowDisplay, WindowShowsThePlotAndFeedsKeysAndMouse) {
   for (int i = 0; i < 20; ++i) kit.poll_events();
 
   const std::string env = "DISPLAY=" + x.name() + " ";
-  const std::string id = run_output(env + "xdotool search --name 'profsnd plot' 2>/dev/null | head -1");
+  const std::string id = shell_output(env + "xdotool search --name 'profsnd plot' 2>/dev/null | head -1");
   ASSERT_FALSE(id.empty()) << "no window named profsnd plot";
 
   // Keys, typed into the focused window.
-  run_output(env + "xdotool windowfocus --sync " + id + " 2>/dev/null; " + env +
+  shell_output(env + "xdotool windowfocus --sync " + id + " 2>/dev/null; " + env +
              "xdotool key --delay 20 Up p shift+p Return Escape Home KP_Up KP_Next");
   std::vector<Key> got;
   for (int i = 0; i < 300 && got.size() < 8; ++i) {
@@ -184,14 +131,14 @@ TEST(WindowDisplay, WindowShowsThePlotAndFeedsKeysAndMouse) {
                                    {keys::kUp, keys::kExtended}, {keys::kPageDown, keys::kExtended}}));
 
   // The mouse: a move and the left button held.
-  run_output(env + "xdotool mousemove --window " + id + " 400 300 mousedown 1");
+  shell_output(env + "xdotool mousemove --window " + id + " 400 300 mousedown 1");
   float wx = 0, wy = 0;
   int buttons = 0;
   for (int i = 0; i < 300 && (buttons & locator::kLeftButton) == 0; ++i) {
     kit.poll_events();
     kit.read_locator(wx, wy, buttons);
   }
-  run_output(env + "xdotool mouseup 1");
+  shell_output(env + "xdotool mouseup 1");
   float ex, ey;
   kit.pixel_to_world(400, 300, ex, ey);
   EXPECT_TRUE(buttons & locator::kLeftButton);
@@ -207,7 +154,7 @@ TEST(WindowDisplay, WindowShowsThePlotAndFeedsKeysAndMouse) {
   std::size_t differing = 0;
   for (int attempt = 0; attempt < 20; ++attempt) {
     for (int i = 0; i < 5; ++i) kit.poll_events();
-    run_output(env + "xwd -silent -id " + id + " -out " + dir.file("shot.xwd"));
+    shell_output(env + "xwd -silent -id " + id + " -out " + dir.file("shot.xwd"));
     ASSERT_TRUE(read_xwd(dir.file("shot.xwd"), width, height, shot));
     ASSERT_EQ(width, kScreenWidth);
     ASSERT_EQ(height, kScreenHeight);
@@ -282,7 +229,7 @@ TEST(WindowDisplay, ClosingTheWindowIsOneEsc) {
   kit.drawing_complete();
   for (int i = 0; i < 20; ++i) kit.poll_events();
   const std::string id =
-      run_output("DISPLAY=" + x.name() + " xdotool search --name 'profsnd plot' 2>/dev/null | head -1");
+      shell_output("DISPLAY=" + x.name() + " xdotool search --name 'profsnd plot' 2>/dev/null | head -1");
   ASSERT_FALSE(id.empty()) << "no window named profsnd plot";
   if (!request_close(x.name(), std::stoul(id))) GTEST_SKIP() << "libX11 not loadable";
 

@@ -18,6 +18,7 @@
 #include "plot/png_snapshot.h"
 #include "testkit/run_binary.h"
 #include "testkit/test_run.h"
+#include "testkit/virtual_display.h"
 
 namespace profsnd {
 namespace {
@@ -26,6 +27,9 @@ using testing::read_text;
 using testing::run_profsnd;
 using testing::source_path;
 using testing::TempDir;
+using testing::VirtualDisplay;
+using testing::have_program;
+using testing::shell_output;
 
 const std::vector<std::string> kArgs = {"ship1", "M", "N", "wtest", "OUT.DAT", ".01", ".04"};
 // "Show entire trace" N, the ten limit rows, the loader's and the
@@ -106,22 +110,6 @@ TEST(ProfileViewRun, PrintedToAFileTarget) {
 
 // --- Under Xvfb ------------------------------------------------------------------
 
-bool have_program(const char* name) {
-  std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
-
-std::string shell_output(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-    pclose(p);
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-  return out;
-}
-
 void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // Waits up to seconds for the condition.
@@ -133,42 +121,6 @@ bool wait_for(F condition, int seconds) {
   }
   return false;
 }
-
-// An Xvfb server of the test's own, stopped at the end.
-class VirtualDisplay {
- public:
-  bool start() {
-    for (int n = 150 + static_cast<int>(getpid() % 40); n < 260; ++n) {
-      std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-        continue;
-      name_ = ":" + std::to_string(n);
-      pid_ = fork();
-      if (pid_ == 0) {
-        std::freopen("/dev/null", "w", stderr);
-        execlp("Xvfb", "Xvfb", name_.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      if (wait_for([&] { return std::filesystem::exists(socket); }, 5)) return true;
-      stop();
-    }
-    return false;
-  }
-  void stop() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-      pid_ = -1;
-    }
-  }
-  ~VirtualDisplay() { stop(); }
-  const std::string& name() const { return name_; }
-
- private:
-  std::string name_;
-  pid_t pid_ = -1;
-};
 
 // The binary with its standard input fed in stages from the test.
 class StagedRun {
