@@ -67,6 +67,16 @@ void write_summary(Run& run, std::size_t L) {
 // Opens the input file on the data channel; false after an open failure.
 bool open_input(Run& run) { return run.data_file.open(run.header.input_name.trimmed()) == 0; }
 
+// Saves the configuration after an XCTD file so that the drop number
+// survives the run. A failed save fails the pass; a failed read stays failed
+// whatever the save gives, so a profile that was not read is never processed.
+void save_drop_number(Run& run) {
+  StationHeader& h = run.header;
+  const std::int16_t read_status = h.status;
+  h.status = static_cast<std::int16_t>(save_config(run));
+  if (read_status != 0) h.status = read_status;
+}
+
 // Reads the file of one pass; false when it could not be opened.
 bool read_input(Run& run, InputType type, std::size_t L) {
   StationHeader& h = run.header;
@@ -95,13 +105,13 @@ bool read_input(Run& run, InputType type, std::size_t L) {
       if (!open_input(run)) return false;
       read_sippican_header(run);
       run.data_file.close();
-      h.status = static_cast<std::int16_t>(save_config(run));
+      save_drop_number(run);
       break;
     case InputType::tsk:
       if (!open_input(run)) return false;
       read_tsk_header(run);
       run.data_file.close();
-      h.status = static_cast<std::int16_t>(save_config(run));
+      save_drop_number(run);
       break;
     case InputType::fixed:
       if (!open_input(run)) return false;
