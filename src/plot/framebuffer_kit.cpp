@@ -11,6 +11,7 @@
 
 #include "plot/kit_font.h"
 #include "plot/png_snapshot.h"
+#include "runtime/console_records.h"
 
 namespace profsnd {
 
@@ -88,6 +89,14 @@ void FramebufferKit::open_display_once() {
   if (display_tried_) return;
   display_tried_ = true;
   display_ = options_.open_display ? options_.open_display() : open_best_display();
+  // An operator at a terminal without a desktop would otherwise face a
+  // screen that waits for keys and shows no plot.
+  if (display_ && display_->name() == "headless" && console_.has_screen()) {
+    write_record(console_, options_.snapshot_folder.empty()
+                               ? " No display for the plot here: ESC leaves it."
+                               : " No display for the plot here: pictures go to " +
+                                     options_.snapshot_folder + "; ESC leaves it.");
+  }
 }
 
 // --- Drivers and mode -------------------------------------------------------
