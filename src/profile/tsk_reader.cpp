@@ -1,6 +1,7 @@
 // The TSK digital XCTD reader: a comma-separated export whose short header
 // comes in fixed line order (date and time, longitude, latitude, four more
 // lines), followed by one level per line.
+#include <optional>
 #include <string>
 
 #include "profile/header_checks.h"
@@ -15,12 +16,15 @@ namespace profsnd {
 namespace {
 
 // One numeric field of the date and time line, columns first..last counted
-// from 1. A field holding anything but digits and blanks stops the run: a
-// report must never go out with a date that was not read.
+// from 1. A field holding anything but digits and blanks (a letter, a sign,
+// a tab) stops the run: a report must never go out with a date that was not
+// read.
 std::int16_t date_field(Run& run, int first, int last) {
   auto text = run.line_buffer.view().substr(static_cast<std::size_t>(first - 1),
                                             static_cast<std::size_t>(last - first + 1));
-  auto value = read_i_field(text);
+  auto value = text.find_first_not_of(" 0123456789") == std::string_view::npos
+                   ? read_i_field(text)
+                   : std::nullopt;
   if (!value)
     fatal_stop("Conversion error in the date and time line (\"" + std::string(text) + "\") of " +
                run.data_file.name());

@@ -88,6 +88,21 @@ TEST(TskReader, BadPositionIsReportedAndReadingGoesOn) {
   EXPECT_EQ(t.run.header.level_count, 2);
 }
 
+TEST(TskReader, BlanksInTheDateColumnsAreIgnored) {
+  TempDir dir;
+  dir.write("BLANKS.CSV", cast("DATE    , 4/ 7/ 5   3: 5", "140 30 E", "35 10 N"));
+  TestRun t(kBlankLines);
+  ASSERT_EQ(t.run.data_file.open(dir.file("BLANKS.CSV")), 0);
+  read_tsk_header(t.run);
+  const StationHeader& h = t.run.header;
+  EXPECT_EQ(h.year, 4);
+  EXPECT_EQ(h.month, 7);
+  EXPECT_EQ(h.day, 5);
+  EXPECT_EQ(h.hour, 3);
+  EXPECT_EQ(h.minute, 5);
+  EXPECT_NE(t.transcript().find("Time read YYMMDDHHMM= 04 07 05 03 05\n"), std::string::npos);
+}
+
 TEST(TskReader, UnreadableDateOrShortFileStopsNamingTheFile) {
   struct Case {
     const char* name;
@@ -97,6 +112,9 @@ TEST(TskReader, UnreadableDateOrShortFileStopsNamingTheFile) {
   const Case cases[] = {
       {"LETTERS.CSV", cast("DATE    ,04/Jl/15  13:05", "140 30 E", "35 10 N"), "Conversion error"},
       {"HOUR.CSV", cast("DATE    ,04/07/15  1x:05", "140 30 E", "35 10 N"), "Conversion error"},
+      // A sign or a tab is no digit either: no month -7, no hour read past a tab.
+      {"SIGN.CSV", cast("DATE    ,04/-7/15  13:05", "140 30 E", "35 10 N"), "Conversion error"},
+      {"TAB.CSV", cast("DATE    ,04/07/15  13:\t5", "140 30 E", "35 10 N"), "Conversion error"},
       // Only six of the seven header lines and no data line.
       {"SHORT.CSV", "DATE    ,04/07/15  13:05\n140 30 E\n35 10 N\nA\nB\nC\n", "End of file"},
       {"EMPTY.CSV", "", "End of file"},
