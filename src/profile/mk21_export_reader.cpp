@@ -6,6 +6,7 @@
 // never become levels.
 #include "profile/mk21_export_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -94,6 +95,41 @@ void read_position(Run& run, std::string_view value, std::string_view letters, i
   parse_position(run, text.data(), static_cast<int>(text.size()), letters, limit, degrees, minutes,
                  hemisphere, run.header.status);
   stored_minutes = round_minutes(minutes);
+}
+
+// The wanted fields of one data row. Every field counts, whether or not it
+// holds a digit: a frame written in hexadecimal letters only ("ABCDEFAB")
+// must not move the depth into the temperature's place. Tab-separated rows
+// are split at every tab, so an empty field keeps its place; the others at
+// runs of blanks. A field is read as the loader reads a delimited field (one
+// implied decimal); a row whose wanted fields are missing, empty or do not
+// convert is passed over.
+std::optional<LevelValues> read_row(std::string_view row, const Mk21Columns& columns,
+                                    bool temperature_only) {
+  const char separator = row.find('\t') != std::string_view::npos ? '\t' : ' ';
+  std::optional<double> value[3];
+  int field = 0;
+  // Blanks or a tab before the first number (the fixed-column files' rows
+  // begin with a tab) are no field.
+  for (std::size_t p = row.find_first_not_of(" \t"); p < row.size();) {
+    if (separator == ' ' && row[p] == ' ') {
+      ++p;
+      continue;
+    }
+    std::size_t end = std::min(row.find(separator, p), row.size());
+    std::string_view text = strip(row.substr(p, end - p));
+    ++field;
+    auto number = [&]() -> std::optional<double> {
+      return text.empty() ? std::nullopt : read_f_field(text, 1);
+    };
+    if (field == columns.depth) value[0] = number();
+    if (field == columns.temperature) value[1] = number();
+    if (field == columns.salinity && !temperature_only) value[2] = number();
+    p = end + 1;
+  }
+  if (!value[0] || !value[1] || (!temperature_only && !value[2])) return std::nullopt;
+  return LevelValues{static_cast<float>(*value[0]), static_cast<float>(*value[1]),
+                     temperature_only ? 0.0f : static_cast<float>(*value[2])};
 }
 
 }  // namespace
@@ -268,11 +304,11 @@ void read_mk21_export_header(Run& run) {
 
   // Probes without a conductivity cell (T-4 ... T-11, Deep Blue, Fast Deep)
   // are told by the missing salinity column.
-  FieldColumns fields;
-  fields.depth = columns->depth;
-  fields.temperature = columns->temperature;
-  fields.salinity = columns->salinity;
-  load_profile_data(run, columns->salinity == 0, " \t", metric, fields);
+  const Mk21Columns named = *columns;
+  const bool temperature_only = named.salinity == 0;
+  load_profile_levels(
+      run, temperature_only,
+      [&](std::string_view row) { return read_row(row, named, temperature_only); }, metric);
 }
 
 }  // namespace profsnd

@@ -162,12 +162,16 @@ TEST(Mk21Export, NewerLayoutWithFieldLinesAndTimeBeforeDepth) {
   EXPECT_EQ(h.lon_hemisphere, 'W');
 
   // Depth, temperature and salinity from fields 3, 4 and 6; the "Salinity"
-  // label of the probe block is no column.
+  // label of the probe block is no column. The second row's frame is
+  // written in letters only and still counts as a field.
   ASSERT_EQ(h.level_count, 3);
   EXPECT_FALSE(t.run.temperature_only);
   EXPECT_FLOAT_EQ(t.run.profile.depth(1), 2.137f);
   EXPECT_FLOAT_EQ(t.run.profile.temperature(1), 16.96f);
   EXPECT_FLOAT_EQ(t.run.profile.salinity(1), 33.65f);
+  EXPECT_FLOAT_EQ(t.run.profile.depth(2), 3.274f);
+  EXPECT_FLOAT_EQ(t.run.profile.temperature(2), 16.58f);
+  EXPECT_FLOAT_EQ(t.run.profile.salinity(2), 33.70f);
   EXPECT_FLOAT_EQ(t.run.profile.depth(3), 4.411f);
   EXPECT_FLOAT_EQ(t.run.profile.temperature(3), -1.38f);
   EXPECT_FLOAT_EQ(t.run.profile.salinity(3), 33.61f);

@@ -210,8 +210,9 @@ void load_profile_data(Run& run, bool temperature_only, std::string_view field_s
   });
 }
 
-void load_profile_levels(Run& run, bool temperature_only, const LevelReader& read_level) {
-  load_levels(run, temperature_only, true, kWholeLine, read_level);
+void load_profile_levels(Run& run, bool temperature_only, const LevelReader& read_level,
+                         bool metric) {
+  load_levels(run, temperature_only, metric, kWholeLine, read_level);
 }
 
 }  // namespace profsnd

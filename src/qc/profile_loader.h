@@ -37,9 +37,10 @@ struct LevelValues {
 // Reads one whole data line into a level; nullopt passes the line over.
 using LevelReader = std::function<std::optional<LevelValues>(std::string_view line)>;
 
-// The same read, cuts and ending as load_profile_data (metric), for files
-// whose reader takes its data lines apart itself: each whole line, of any
-// length, goes to read_level.
-void load_profile_levels(Run& run, bool temperature_only, const LevelReader& read_level);
+// The same read, cuts and ending as load_profile_data, for files whose
+// reader takes its data lines apart itself: each whole line, of any length,
+// goes to read_level.
+void load_profile_levels(Run& run, bool temperature_only, const LevelReader& read_level,
+                         bool metric = true);
 
 }  // namespace profsnd
