@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <vector>
 
@@ -167,8 +168,11 @@ std::optional<Mk21Columns> heading_columns(std::string_view line) {
   std::size_t p = 0;
   for (;;) {
     std::size_t end = line.find(" - ", p);
-    note_column(columns, ++field,
-                line.substr(p, end == std::string_view::npos ? line.npos : end - p));
+    std::string_view name =
+        strip(line.substr(p, end == std::string_view::npos ? line.npos : end - p));
+    // Every column has a name; a memo line such as "Depth - 3847 m" is none.
+    if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) return std::nullopt;
+    note_column(columns, ++field, name);
     if (end == std::string_view::npos) break;
     p = end + 3;
   }

@@ -86,6 +86,7 @@ TEST(Mk21Export, ColumnsFromTheHeadingLine) {
        true, 1, 2, 0},
       {"Depth (m) - Sound Velocity (m/s)", true, 1, 0, 0},
       {"3847 Meters", false, 0, 0, 0},
+      {"Depth - 3847 m", false, 0, 0, 0},
       {"Depth Coeff. 1   :  0.0", false, 0, 0, 0},
       {"// Depth (m) - Temperature", false, 0, 0, 0},
   };
