@@ -62,14 +62,20 @@ TEST(TskRecordFiles, AllLevelsCastIsTruncatedAtFiveThousand) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.DAT")));
 }
 
+// The record is recognised whatever the name's TSK ending, so a deck unit's
+// file renamed to .DAT or .CSV gives the same report.
 TEST(TskRecordFiles, XbtCastIsTemperatureOnly) {
-  TempDir dir;
-  copy_fixture(dir, "MK130T07.XBT", "MK130T07.XBT");
-  auto r = run_cast(dir, "mk130t07.xbt", 'M', "7\n" + kDefaults + "\n" "\n" "N\n" "\n" "N\n");
-  EXPECT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_TRUE(has(r.output, "Position read= 35 30.50 N\nPosition read=140 10.25 E\n")) << r.output;
-  EXPECT_EQ(read_text(dir.file("OUT.DAT")),
-            "KKXX050132315/135311401088880200023185020003318472000431832CALL     \n");
+  for (const char* name : {"mk130t07.xbt", "MK130T07.DAT", "mk130t07.csv"}) {
+    TempDir dir;
+    copy_fixture(dir, "MK130T07.XBT", name);
+    auto r = run_cast(dir, name, 'M', "7\n" + kDefaults + "\n" "\n" "N\n" "\n" "N\n");
+    EXPECT_EQ(r.exit_code, 0) << name << r.output;
+    EXPECT_TRUE(has(r.output, "Time read YYYYMMDDHHMM=2023 01 05 23 15\n")) << r.output;
+    EXPECT_TRUE(has(r.output, "Position read= 35 30.50 N\nPosition read=140 10.25 E\n")) << r.output;
+    EXPECT_EQ(read_text(dir.file("OUT.DAT")),
+              "KKXX050132315/135311401088880200023185020003318472000431832CALL     \n")
+        << name;
+  }
 }
 
 // Raw .cnv casts as the ships' deck units wrote them: the header is read
