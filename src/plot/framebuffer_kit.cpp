@@ -41,6 +41,8 @@ std::string_view kit_string_text(std::string_view s) {
 }
 
 long round_pixel(double v) {
+  // A point without a place (a world of infinite extent) lies far outside.
+  if (std::isnan(v)) v = 1.0e9;
   v = std::clamp(v, -1.0e9, 1.0e9);
   return static_cast<long>(std::floor(v + 0.5));
 }

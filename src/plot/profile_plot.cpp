@@ -36,6 +36,9 @@ float value_tick_step(int whole_units) {
   return 5.0f;
 }
 
+constexpr double kMaxTickedDepth = 1.0e15;
+constexpr double kMaxDepthTicks = 200;
+
 long depth_tick_step(long span) {
   if (span <= 15) return 1;
   if (span <= 30) return 2;
@@ -98,7 +101,13 @@ void draw_depth_axis(Run& run, GraphicsKit& kit, PlotState& plot) {
     label_at(run, kit, plot, w.value_min - 50 * u,
              w.depth_top + w.depth_span / 2 - 16 * v_unit + 8 * v_unit * static_cast<float>(i),
              kTitle.substr(i, 1));
-  const long step = depth_tick_step(static_cast<long>(w.depth_span));
+  // Depths without whole metres to tick (a damaged file read with the depth
+  // test off) get no ticks; a window far deeper than any ocean gets wider
+  // steps, so that it never takes a tick without end.
+  const double top = w.depth_top, bottom = w.depth_bottom;
+  if (!(std::fabs(top) < kMaxTickedDepth && std::fabs(bottom) < kMaxTickedDepth)) return;
+  long step = depth_tick_step(static_cast<long>(bottom - top));
+  while ((bottom - top) / static_cast<double>(step) > kMaxDepthTicks) step *= 10;
   const long last = static_cast<long>(w.depth_bottom);
   for (long d = static_cast<long>(w.depth_top); d <= last; d += step) {
     const float depth = static_cast<float>(d);

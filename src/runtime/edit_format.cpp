@@ -186,7 +186,10 @@ std::vector<std::optional<double>> read_record(std::string_view record, const Ed
 }
 
 std::string format_i(long value, int width, int min_digits) {
-  std::string digits = std::to_string(value < 0 ? -value : value);
+  // The magnitude as unsigned, so that the most negative long has one too.
+  const unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value)
+                                            : static_cast<unsigned long>(value);
+  std::string digits = std::to_string(magnitude);
   if (min_digits == 0 && value == 0) digits.clear();
   while (static_cast<int>(digits.size()) < min_digits) digits.insert(digits.begin(), '0');
   if (value < 0) digits.insert(digits.begin(), '-');

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace profsnd {
 namespace {
 
@@ -79,6 +81,8 @@ TEST(FormatFields, IntegersWithMinimumDigitsAndAsterisks) {
   EXPECT_EQ(format_i(12345, 4), "****");
   EXPECT_EQ(format_i(0, 3), "  0");
   EXPECT_EQ(format_i(18, 3), " 18");
+  EXPECT_EQ(format_i(std::numeric_limits<long>::min(), 4), "****");
+  EXPECT_EQ(format_i(std::numeric_limits<long>::min(), 20), "-9223372036854775808");
 }
 
 TEST(FormatFields, FixedPointRoundingAndOverflow) {

@@ -91,6 +91,31 @@ TEST(ProfileViewRun, ScriptedZoomAndBackThenTheReport) {
   EXPECT_EQ(margin_ink(full, 223, 230), 0);
 }
 
+// A damaged file read with every test switched off (minimum = maximum)
+// brings a depth far beyond any ocean, or one beyond the range of a real,
+// into the plot: the view draws, zooms and leaves as for any cast, and the
+// report leaves the level out.
+TEST(ProfileViewRun, DepthsBeyondAnyOceanAreDrawnAndLeft) {
+  struct Case {
+    const char* name;
+    const char* deep_level;
+  };
+  const Case cases[] = {{"DEEP.TXT", " 1.0e12  4.05 34.91\n"}, {"INF.TXT", "  1e124  4.05 34.91\n"}};
+  const std::string tests_off = "N\n" + repeat("0\n", 10) + "\n\n" + "Y\n" + "Y\n";
+  const std::string zoom_and_leave = "\n" + repeat(std::string("\0Q", 2), 2) + "\n" + "\x1b\x1b";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write(c.name, std::string(" 123193 2305 45 30 N 065 30 W\n    2.0 25.43 35.12\n") + c.deep_level);
+    auto r = run_profsnd({c.name, "M", "N", "CALL", "OUT.DAT", ".01", ".04"},
+                         tests_off + zoom_and_leave + kAfterTheView, dir.path(),
+                         {{"PROFSND_DISPLAY", "headless"}}, 20);
+    EXPECT_EQ(r.exit_code, 0) << r.output << r.errors;
+    EXPECT_NE(r.output.find("Level 2 at"), std::string::npos) << r.output;
+    EXPECT_EQ(read_text(dir.file("OUT.DAT")), "KKXX311232305/745300653088882200023254343512CALL     \n");
+  }
+}
+
 TEST(ProfileViewRun, PrintedToAFileTarget) {
   TempDir dir;
   copy_cast(dir);
