@@ -492,7 +492,9 @@ void FramebufferKit::present() {
 
 void FramebufferKit::poll_events() {
   present();
-  if (display_ && display_shown_) display_->poll(*this, kPollWaitMs);
+  // Keys already waiting (a script or a pipe typed ahead) are taken at once;
+  // the wait is only for an operator who has not answered yet.
+  if (display_ && display_shown_) display_->poll(*this, console_.key_waiting() ? 0 : kPollWaitMs);
 }
 
 void FramebufferKit::drawing_complete() {

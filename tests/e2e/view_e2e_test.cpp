@@ -91,6 +91,23 @@ TEST(ProfileViewRun, ScriptedZoomAndBackThenTheReport) {
   EXPECT_EQ(margin_ink(full, 223, 230), 0);
 }
 
+// Keys typed ahead into the view (a script, a pipe) are taken as fast as
+// they come: the view waits only while no key is there.
+TEST(ProfileViewRun, KeysTypedAheadAreTakenWithoutWaiting) {
+  TempDir dir;
+  copy_cast(dir);
+  // The first corner, two thousand keys the rubber box passes over, Esc
+  // off the box, Esc out of the view.
+  const std::string view_keys = "\n" + std::string(2000, 'x') + "\x1b\x1b";
+  const auto start = std::chrono::steady_clock::now();
+  auto r = run_profsnd(kArgs, kToTheView + view_keys + kAfterTheView, dir.path(),
+                       {{"PROFSND_DISPLAY", "headless"}}, 30);
+  const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(r.exit_code, 0) << r.output << r.errors;
+  EXPECT_NE(r.output.find("TESAC output is: OUT.DAT"), std::string::npos) << r.output;
+  EXPECT_LT(seconds, 8.0);
+}
+
 // A damaged file read with every test switched off (minimum = maximum)
 // brings a depth far beyond any ocean, or one beyond the range of a real,
 // into the plot: the view draws, zooms and leaves as for any cast, and the
