@@ -155,8 +155,10 @@ std::optional<std::string> read_file_bytes(std::string_view name, int* error) {
 int TextFile::open(std::string_view name) {
   close();
   std::string path = resolve_dos_path(name);
+  // Only a regular file holds a cast: a pipe would block the open until
+  // something writes to it, and a device need never end its line.
   struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EISDIR;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
   file_ = std::fopen(path.c_str(), "rb");
   if (!file_) return errno ? errno : EIO;
   name_ = std::string(name);

@@ -1,7 +1,9 @@
 // The spine through the real binary: input selection, the type decision, the
 // fixed-column reader with its cuts, open failures and bad input.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -110,6 +112,18 @@ TEST(Foundation, BadInputNeverCrashesOrHangs) {
     auto r = run_profsnd({name, "M", "N", "C", "O.DAT", ".01", ".04"}, dialog_answers() + "N\n", dir.path());
     EXPECT_LE(r.exit_code, 2) << name << r.output;
     EXPECT_NE(r.output.find("Read "), std::string::npos) << name;
+  }
+
+  // A folder or a pipe by the name of a cast is no cast: the open fails and
+  // the name is asked again, instead of waiting for a writer to the pipe.
+  std::filesystem::create_directory(dir.file("FOLDER.TXT"));
+  ASSERT_EQ(::mkfifo(dir.file("PIPE.TXT").c_str(), 0600), 0);
+  for (const char* name : {"FOLDER.TXT", "PIPE.TXT"}) {
+    auto r = run_profsnd({name, "M", "N", "C", "O.DAT", ".01", ".04"}, dialog_answers() + "\n", dir.path(), {},
+                         20);
+    EXPECT_EQ(r.exit_code, 1) << name << r.output;
+    EXPECT_NE(r.output.find(std::string("*** ERROR Opening Input File: ") + name), std::string::npos)
+        << name << r.output;
   }
 
   auto many_run = run_profsnd({"MANY.TXT", "M", "N", "C", "O.DAT", ".01", ".04"},
