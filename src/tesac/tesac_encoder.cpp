@@ -62,6 +62,27 @@ void remove_point(StationHeader& h, int k) {
   --h.point_count;
 }
 
+// The item of the station record that its group cannot carry, or null. A
+// header stored as it stands (the fixed-column file) or a damaged one can
+// hold a month 13, a minute -2 or a blank hemisphere; the report would send
+// it, or asterisks, as if it were true.
+const char* unfit_station_item(const StationHeader& h) {
+  static constexpr int kMonthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  auto position_fits = [](int degrees, int minutes, int limit) {
+    return degrees >= 0 && minutes >= 0 && minutes <= 59 && degrees * 60 + minutes <= limit * 60;
+  };
+  if (h.month < 1 || h.month > 12) return "month";
+  if (h.day < 1 || h.day > kMonthDays[h.month - 1]) return "day";
+  if (h.year < 0 || h.year > 9999) return "year";
+  if (h.hour < 0 || h.hour > 23) return "hour";
+  if (h.minute < 0 || h.minute > 59) return "minute";
+  if (!position_fits(h.lat_degrees, h.lat_minutes, 90) || (h.lat_hemisphere != 'N' && h.lat_hemisphere != 'S'))
+    return "latitude";
+  if (!position_fits(h.lon_degrees, h.lon_minutes, 180) || (h.lon_hemisphere != 'E' && h.lon_hemisphere != 'W'))
+    return "longitude";
+  return nullptr;
+}
+
 int quadrant_of(const StationHeader& h) {
   if (h.lat_hemisphere == 'N') return h.lon_hemisphere == 'E' ? 1 : 7;
   return h.lon_hemisphere == 'E' ? 3 : 5;
@@ -127,6 +148,11 @@ std::string tesac_line(const TesacMessage& m) {
 }
 
 void encode_tesac(Run& run) {
+  if (const char* item = unfit_station_item(run.header)) {
+    write_record(run.console(), std::string(" *** ERROR The ") + item + " of the header does not fit the report.");
+    run.header.status = 1;
+    return;
+  }
   TesacMessage message = build_tesac_message(run);
   if (run.header.point_count < 1) {
     write_record(run.console(), " *** ERROR No level of the profile fits the report.");

@@ -111,5 +111,34 @@ TEST(TesacEndToEnd, CastsAndNamesThatGiveNoReport) {
   }
 }
 
+// A header that a fixed-column file stores as it stands, or a damaged one,
+// gives no report rather than one whose groups carry a month 13, asterisks or
+// the wrong quadrant.
+TEST(TesacEndToEnd, HeadersTheReportCannotCarry) {
+  const std::string levels = "    2.0 25.43 35.12\n 1000.0  4.05 34.91\n";
+  const struct {
+    const char* header;
+    const char* item;
+  } cases[] = {
+      {" 133193 2305 45 30 N 065 30 W", "month"},  {" 023093 2305 45 30 N 065 30 W", "day"},
+      {" 123193 2405 45 30 N 065 30 W", "hour"},   {" 123193 23-1 45 30 N 065 30 W", "minute"},
+      {" 123193 2305 90 30 N 065 30 W", "latitude"}, {" 123193 2305 45 75 N 065 30 W", "latitude"},
+      {" 123193 2305 45 30 n 065 30 W", "latitude"}, {" 123193 2305 45 30 N 365 30 W", "longitude"},
+      {" 123193 2305 45 30 N 065 30  ", "longitude"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.header);
+    TempDir dir;
+    dir.write("CAST.TXT", c.header + std::string("\n") + levels);
+    auto r = run_profsnd({"CAST.TXT", "M", "N", "CALLSIGN", "OUT.DAT", ".01", ".04"}, pass_answers() + "N\n",
+                         dir.path());
+    EXPECT_EQ(r.exit_code, 1) << r.output;
+    EXPECT_NE(r.output.find(std::string("*** ERROR The ") + c.item + " of the header does not fit the report."),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"CAST.TXT"});
+  }
+}
+
 }  // namespace
 }  // namespace profsnd
