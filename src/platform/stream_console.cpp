@@ -119,6 +119,13 @@ std::optional<std::string> StreamConsole::read_line(int max_chars) {
       if (n != '\n' && n != EOF) peeked_ = n;
       break;
     }
+    // An answer holds text only, as on the screen: an extended key (NUL and
+    // its scan code) and the other control bytes never reach a report.
+    if (b == 0) {
+      get_byte();
+      continue;
+    }
+    if (b < 32 || b == 127) continue;
     if (static_cast<int>(line.size()) < max_chars) line.push_back(static_cast<char>(b));
   }
   // The operator's Enter ends the line the prompt left open.

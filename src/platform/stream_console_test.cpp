@@ -29,6 +29,14 @@ TEST(StreamConsoleTest, BytesBecomeKeys) {
   EXPECT_FALSE(c.key_waiting());
 }
 
+TEST(StreamConsoleTest, AnswerLinesHoldTextOnly) {
+  ScriptedConsole c(std::string("AB\0P", 4) + "\x1b\tC\x7f\x01" "D\n" + std::string("\xe9" "X\0", 3));
+  EXPECT_EQ(c.read_line(80), "ABCD");
+  // Letters of the code page stay; a NUL at the end of input has no key.
+  EXPECT_EQ(c.read_line(80), "\xe9" "X");
+  EXPECT_FALSE(c.read_line(80));
+}
+
 TEST(StreamConsoleTest, KeysAlreadyReadFromAnOpenPipeAreWaiting) {
   int p[2], q[2];
   ASSERT_EQ(::pipe(p), 0);
