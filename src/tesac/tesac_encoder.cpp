@@ -62,24 +62,21 @@ void remove_point(StationHeader& h, int k) {
   --h.point_count;
 }
 
-// The item of the station record that its group cannot carry, or null. A
+// The item of the station record that its digits cannot carry, or null. A
 // header stored as it stands (the fixed-column file) or a damaged one can
-// hold a month 13, a minute -2 or a blank hemisphere; the report would send
-// it, or asterisks, as if it were true.
+// hold a negative minute or degree; its group would go out as asterisks or
+// spill into the next group. Values that fit their digits are sent as read
+// (no range test is made on the date, and any hemisphere letter but N and E
+// counts as south and west).
 const char* unfit_station_item(const StationHeader& h) {
-  static constexpr int kMonthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  auto position_fits = [](int degrees, int minutes, int limit) {
-    return degrees >= 0 && minutes >= 0 && minutes <= 59 && degrees * 60 + minutes <= limit * 60;
-  };
-  if (h.month < 1 || h.month > 12) return "month";
-  if (h.day < 1 || h.day > kMonthDays[h.month - 1]) return "day";
-  if (h.year < 0 || h.year > 9999) return "year";
-  if (h.hour < 0 || h.hour > 23) return "hour";
-  if (h.minute < 0 || h.minute > 59) return "minute";
-  if (!position_fits(h.lat_degrees, h.lat_minutes, 90) || (h.lat_hemisphere != 'N' && h.lat_hemisphere != 'S'))
-    return "latitude";
-  if (!position_fits(h.lon_degrees, h.lon_minutes, 180) || (h.lon_hemisphere != 'E' && h.lon_hemisphere != 'W'))
-    return "longitude";
+  auto fits = [](int value, int largest) { return value >= 0 && value <= largest; };
+  if (!fits(h.month, 99)) return "month";
+  if (!fits(h.day, 99)) return "day";
+  if (h.year < 0) return "year";
+  if (!fits(h.hour, 99)) return "hour";
+  if (!fits(h.minute, 99)) return "minute";
+  if (!fits(h.lat_degrees, 99) || !fits(h.lat_minutes, 99)) return "latitude";
+  if (!fits(h.lon_degrees, 999) || !fits(h.lon_minutes, 99)) return "longitude";
   return nullptr;
 }
 

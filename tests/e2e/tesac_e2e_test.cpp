@@ -112,19 +112,16 @@ TEST(TesacEndToEnd, CastsAndNamesThatGiveNoReport) {
 }
 
 // A header that a fixed-column file stores as it stands, or a damaged one,
-// gives no report rather than one whose groups carry a month 13, asterisks or
-// the wrong quadrant.
+// gives no report rather than one whose groups carry asterisks or spill.
 TEST(TesacEndToEnd, HeadersTheReportCannotCarry) {
   const std::string levels = "    2.0 25.43 35.12\n 1000.0  4.05 34.91\n";
   const struct {
     const char* header;
     const char* item;
   } cases[] = {
-      {" 133193 2305 45 30 N 065 30 W", "month"},  {" 023093 2305 45 30 N 065 30 W", "day"},
-      {" 123193 2405 45 30 N 065 30 W", "hour"},   {" 123193 23-1 45 30 N 065 30 W", "minute"},
-      {" 123193 2305 90 30 N 065 30 W", "latitude"}, {" 123193 2305 45 75 N 065 30 W", "latitude"},
-      {" 123193 2305 45 30 n 065 30 W", "latitude"}, {" 123193 2305 45 30 N 365 30 W", "longitude"},
-      {" 123193 2305 45 30 N 065 30  ", "longitude"},
+      {" 12-193 2305 45 30 N 065 30 W", "day"},      {" 123193 23-1 45 30 N 065 30 W", "minute"},
+      {" 123193 2305 -5 30 N 065 30 W", "latitude"}, {" 123193 2305 45 -3 N 065 30 W", "latitude"},
+      {" 123193 2305 45 30 N -65 30 W", "longitude"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.header);
@@ -138,6 +135,17 @@ TEST(TesacEndToEnd, HeadersTheReportCannotCarry) {
         << r.output;
     EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"CAST.TXT"});
   }
+}
+
+// What fits its digits is sent as read: no range test on the date, and a
+// lower-case n is not north.
+TEST(TesacEndToEnd, HeaderValuesThatFitAreSentAsRead) {
+  TempDir dir;
+  dir.write("CAST.TXT", " 133193 2305 45 30 n 065 30 W\n    2.0 25.43 35.12\n 1000.0  4.05 34.91\n");
+  auto r = run_profsnd({"CAST.TXT", "M", "N", "CALLSIGN", "OUT.DAT", ".01", ".04"}, pass_answers() + "\nN\n",
+                       dir.path());
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(read_text(dir.file("OUT.DAT")).rfind("KKXX311332305/545300653088882", 0), 0u);
 }
 
 }  // namespace
