@@ -81,16 +81,7 @@ void parse_position(Run& run, char* text, int length, std::string_view letters, 
   // A text without any digit (a label with no value) is refused rather than
   // taken as a position, which would keep the values of an earlier cast.
   if (found == 0) ok = false;
-  if (ok && mins >= 60.0f) ok = false;
-  // Minutes that round to 60 are the next whole degree, so the header never
-  // stores 60 minutes; the limit holds for the position as stored, so 90 30 N
-  // is refused as well as 91 00 N.
-  if (ok && round_minutes(mins) == 60) {
-    whole_degrees += 1.0f;
-    mins = 0.0f;
-  }
-  if (ok && whole_degrees * 60.0f + static_cast<float>(round_minutes(mins)) > static_cast<float>(limit) * 60.0f)
-    ok = false;
+  if (ok && (whole_degrees > static_cast<float>(limit) || mins >= 60.0f)) ok = false;
 
   if (!ok) {
     degrees = 0;

@@ -75,9 +75,23 @@ const char* unfit_station_item(const StationHeader& h) {
   if (h.year < 0) return "year";
   if (!fits(h.hour, 99)) return "hour";
   if (!fits(h.minute, 99)) return "minute";
-  if (!fits(h.lat_degrees, 99) || !fits(h.lat_minutes, 99)) return "latitude";
-  if (!fits(h.lon_degrees, 999) || !fits(h.lon_minutes, 99)) return "longitude";
+  // A position past the pole or the date line cannot be true, whatever its
+  // digits (the header check lets 90 degrees pass with any minutes).
+  if (!fits(h.lat_degrees, 99) || !fits(h.lat_minutes, 99) ||
+      h.lat_degrees * 60 + h.lat_minutes > 90 * 60)
+    return "latitude";
+  if (!fits(h.lon_degrees, 999) || !fits(h.lon_minutes, 99) ||
+      h.lon_degrees * 60 + h.lon_minutes > 180 * 60)
+    return "longitude";
   return nullptr;
+}
+
+// Degrees and minutes for a position group: minutes of 60 or more (45 59.999
+// rounds to 45 degrees 60 minutes in the header) are carried into the degree,
+// since a group with 60 minutes is no position.
+void position_digits(int degrees, int minutes, int& out_degrees, int& out_minutes) {
+  out_degrees = degrees + minutes / 60;
+  out_minutes = minutes % 60;
 }
 
 int quadrant_of(const StationHeader& h) {
@@ -96,8 +110,11 @@ TesacMessage build_tesac_message(Run& run) {
   m.date_group = digits(h.day, 2) + digits(h.month, 2) + digits((h.year % 10 + 10) % 10, 1);
   m.time_group = digits(h.hour, 2) + digits(h.minute, 2) + "/";
   h.quadrant = static_cast<std::int16_t>(quadrant_of(h));
-  m.latitude_group = digits(h.quadrant, 1) + digits(h.lat_degrees, 2) + digits(h.lat_minutes, 2);
-  m.longitude_group = digits(h.lon_degrees, 3) + digits(h.lon_minutes, 2);
+  int lat_deg = 0, lat_min = 0, lon_deg = 0, lon_min = 0;
+  position_digits(h.lat_degrees, h.lat_minutes, lat_deg, lat_min);
+  position_digits(h.lon_degrees, h.lon_minutes, lon_deg, lon_min);
+  m.latitude_group = digits(h.quadrant, 1) + digits(lat_deg, 2) + digits(lat_min, 2);
+  m.longitude_group = digits(lon_deg, 3) + digits(lon_min, 2);
   // k2: 0 no salinity measured, 1 in situ sensor better than 0.02, 2 other.
   char k2 = !with_salinity ? '0' : (h.salinity_accurate == 'Y' || h.salinity_accurate == 'y') ? '1' : '2';
   m.indicator_group = std::string("8888") + k2;

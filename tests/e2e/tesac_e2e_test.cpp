@@ -121,7 +121,8 @@ TEST(TesacEndToEnd, HeadersTheReportCannotCarry) {
   } cases[] = {
       {" 12-193 2305 45 30 N 065 30 W", "day"},      {" 123193 23-1 45 30 N 065 30 W", "minute"},
       {" 123193 2305 -5 30 N 065 30 W", "latitude"}, {" 123193 2305 45 -3 N 065 30 W", "latitude"},
-      {" 123193 2305 45 30 N -65 30 W", "longitude"},
+      {" 123193 2305 45 30 N -65 30 W", "longitude"},  {" 123193 2305 90 01 N 065 30 W", "latitude"},
+      {" 123193 2305 45 30 N 180 30 W", "longitude"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.header);
@@ -146,6 +147,13 @@ TEST(TesacEndToEnd, HeaderValuesThatFitAreSentAsRead) {
                        dir.path());
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(read_text(dir.file("OUT.DAT")).rfind("KKXX311332305/545300653088882", 0), 0u);
+
+  // 45 degrees 60 minutes (a position of 45 59.999 as stored) goes out as 46 00.
+  dir.write("CAST.TXT", " 123193 2305 45 60 N 065 75 W\n    2.0 25.43 35.12\n 1000.0  4.05 34.91\n");
+  r = run_profsnd({"CAST.TXT", "M", "N", "CALLSIGN", "OUT.DAT", ".01", ".04"}, pass_answers() + "\nN\n",
+                  dir.path());
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(read_text(dir.file("OUT.DAT")).rfind("KKXX311232305/746000661588882", 0), 0u);
 }
 
 }  // namespace
