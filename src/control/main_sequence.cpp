@@ -102,14 +102,9 @@ bool read_input(Run& run, InputType type, std::size_t L) {
       read_cnv_file(run);
       break;
     case InputType::sippican:
-      if (!open_input(run)) return false;
-      read_sippican_header(run);
-      run.data_file.close();
-      save_drop_number(run);
-      break;
     case InputType::tsk:
       if (!open_input(run)) return false;
-      read_tsk_header(run);
+      (type == InputType::sippican ? read_sippican_header : read_tsk_header)(run);
       run.data_file.close();
       save_drop_number(run);
       break;
