@@ -52,13 +52,13 @@ FreeForm& FreeForm::operator<<(long value) { return *this << format_general(valu
 std::string read_answer(Console& console, int max_chars) {
   auto line = console.read_line(max_chars);
   console.line_open = false;
-  if (!line) fatal_stop("End of input while an answer was expected.");
+  if (!line) stop_program(1, "End of input while an answer was expected.");
   return *line;
 }
 
 Key read_key_or_stop(Console& console) {
   auto key = console.read_key();
-  if (!key) fatal_stop("End of input while a key was expected.");
+  if (!key) stop_program(1, "End of input while a key was expected.");
   return *key;
 }
 

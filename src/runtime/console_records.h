@@ -36,8 +36,9 @@ class FreeForm {
 inline void write_record(Console& console, const FreeForm& f) { write_record(console, f.record()); }
 
 // Reads the operator's answer of up to max_chars characters. The end of the
-// input while an answer is awaited stops the run (a script that ran out of
-// answers, a closed terminal): there is nobody left to answer.
+// input while an answer is awaited stops the run with exit code 1 (a script
+// that ran out of answers, a closed terminal): there is nobody left to
+// answer, and no report was made.
 std::string read_answer(Console& console, int max_chars);
 Key read_key_or_stop(Console& console);
 

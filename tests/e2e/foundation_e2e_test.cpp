@@ -136,7 +136,7 @@ TEST(Foundation, BadInputNeverCrashesOrHangs) {
 TEST(Foundation, EndOfInputIsAClearStop) {
   TempDir dir;
   auto r = run_profsnd({"OBSN4"}, "", dir.path());
-  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.output.find("End of input while an answer was expected."), std::string::npos);
 }
 
