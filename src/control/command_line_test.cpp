@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/run_stop.h"
 #include "testkit/test_run.h"
 
 namespace profsnd {
@@ -66,13 +65,10 @@ TEST(ToleranceArgument, FiveCharactersWithThreeImpliedDecimals) {
 }
 
 TEST(ToleranceArgument, NotANumberStopsTheProgram) {
-  try {
-    tolerance_argument("abc");
-    FAIL();
-  } catch (const RunStop& stop) {
-    EXPECT_NE(stop.exit_code, 0);
-    EXPECT_NE(stop.message.find("abc"), std::string::npos);
-  }
+  auto stop = testing::stop_of([] { tolerance_argument("abc"); });
+  ASSERT_TRUE(stop);
+  EXPECT_NE(stop->exit_code, 0);
+  EXPECT_NE(stop->message.find("abc"), std::string::npos);
 }
 
 TEST(FixedSettings, TakenFromArgumentsBAndCAsTyped) {

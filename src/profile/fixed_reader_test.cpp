@@ -3,7 +3,6 @@
 #include <string>
 
 #include "profile/instrument_readers.h"
-#include "runtime/run_stop.h"
 #include "testkit/test_run.h"
 
 namespace profsnd {
@@ -47,14 +46,11 @@ TEST(FixedHeader, AFieldThatDoesNotConvertStopsNamingFileAndField) {
   dir.write("CAST.TXT", " 061522 1412 38 47 N 0x1 29 W\n    2.0 12.34 35.10\n");
   TestRun t;
   ASSERT_EQ(t.run.data_file.open(dir.file("CAST.TXT")), 0);
-  try {
-    read_fixed_header(t.run);
-    FAIL() << "no stop";
-  } catch (const RunStop& stop) {
-    EXPECT_NE(stop.exit_code, 0);
-    EXPECT_NE(stop.message.find("CAST.TXT"), std::string::npos) << stop.message;
-    EXPECT_NE(stop.message.find("longitude degrees"), std::string::npos) << stop.message;
-  }
+  auto stop = testing::stop_of([&] { read_fixed_header(t.run); });
+  ASSERT_TRUE(stop) << "no stop";
+  EXPECT_NE(stop->exit_code, 0);
+  EXPECT_NE(stop->message.find("CAST.TXT"), std::string::npos) << stop->message;
+  EXPECT_NE(stop->message.find("longitude degrees"), std::string::npos) << stop->message;
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/run_stop.h"
 #include "testkit/test_run.h"
 
 namespace profsnd {
@@ -151,13 +150,10 @@ TEST(ReadHeaderLine, EndOfFileIsTheFatalStopNamingTheFile) {
   dir.write("CAST.EDF", "// only a comment\n");
   TestRun t;
   ASSERT_EQ(t.run.data_file.open(dir.file("CAST.EDF")), 0);
-  try {
-    read_header_line(t.run);
-    FAIL() << "no stop";
-  } catch (const RunStop& stop) {
-    EXPECT_NE(stop.exit_code, 0);
-    EXPECT_NE(stop.message.find("CAST.EDF"), std::string::npos) << stop.message;
-  }
+  auto stop = testing::stop_of([&] { read_header_line(t.run); });
+  ASSERT_TRUE(stop) << "no stop";
+  EXPECT_NE(stop->exit_code, 0);
+  EXPECT_NE(stop->message.find("CAST.EDF"), std::string::npos) << stop->message;
 }
 
 }  // namespace

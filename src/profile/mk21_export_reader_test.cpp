@@ -5,7 +5,6 @@
 #include <string>
 
 #include "profile/instrument_readers.h"
-#include "runtime/run_stop.h"
 #include "testkit/test_run.h"
 
 namespace profsnd {
@@ -253,12 +252,7 @@ TEST(Mk21Export, BadOrMissingFieldsStopNamingTheFile) {
     dir.write("CAST.EDF", c.text);
     TestRun t(kBlankLines);
     ASSERT_EQ(t.run.data_file.open(dir.file("CAST.EDF")), 0);
-    std::string message = "(no stop)";
-    try {
-      read_sippican_header(t.run);
-    } catch (const RunStop& stop) {
-      message = stop.message;
-    }
+    std::string message = testing::stop_message_of([&] { read_sippican_header(t.run); });
     EXPECT_NE(message.find(c.message_part), std::string::npos) << message;
     EXPECT_NE(message.find("CAST.EDF"), std::string::npos) << message;
   }

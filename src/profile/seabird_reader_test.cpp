@@ -3,7 +3,6 @@
 #include <string>
 
 #include "profile/instrument_readers.h"
-#include "runtime/run_stop.h"
 #include "testkit/test_run.h"
 
 namespace profsnd {
@@ -193,13 +192,10 @@ TEST(SeabirdHeader, LettersInANumericFieldStopTheRunNamingTheFile) {
                            "** Time Zone: EST\n"}) {
     SCOPED_TRACE(text);
     HeaderRead r(text);
-    try {
-      r.read();
-      FAIL() << "no stop";
-    } catch (const RunStop& stop) {
-      EXPECT_NE(stop.exit_code, 0);
-      EXPECT_NE(stop.message.find("CAST.HDR"), std::string::npos) << stop.message;
-    }
+    auto stop = testing::stop_of([&] { r.read(); });
+    ASSERT_TRUE(stop) << "no stop";
+    EXPECT_NE(stop->exit_code, 0);
+    EXPECT_NE(stop->message.find("CAST.HDR"), std::string::npos) << stop->message;
   }
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "profile/instrument_readers.h"
-#include "runtime/run_stop.h"
 #include "testkit/test_run.h"
 
 namespace profsnd {
@@ -161,12 +160,7 @@ TEST(SippicanReader, UnreadableDateOrTimeOrShortFileStopsNamingTheFile) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     TestRun t(kBlankLines);
-    std::string message = "(no stop)";
-    try {
-      read_file(t, dir, c.text);
-    } catch (const RunStop& stop) {
-      message = stop.message;
-    }
+    std::string message = testing::stop_message_of([&] { read_file(t, dir, c.text); });
     EXPECT_NE(message.find(c.message_part), std::string::npos) << message;
     EXPECT_NE(message.find("CAST.EDF"), std::string::npos) << message;
   }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "profile/instrument_readers.h"
-#include "runtime/run_stop.h"
 #include "testkit/test_run.h"
 
 namespace profsnd {
@@ -17,12 +16,7 @@ using testing::TestRun;
 constexpr const char* kBlankLines = "\n\n\n\n";
 
 std::string run_stop_message(TestRun& t) {
-  try {
-    read_tsk_header(t.run);
-  } catch (const RunStop& stop) {
-    return stop.message;
-  }
-  return "(no stop)";
+  return testing::stop_message_of([&] { read_tsk_header(t.run); });
 }
 
 // Seven header lines in the fixed order, then the data rows.

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "runtime/run_stop.h"
 #include "support/config_file.h"
 #include "support/screen_log_for_tests.h"
 #include "testkit/key_list_console.h"
@@ -95,13 +94,10 @@ TEST(ReportWriteError, AbortClearsTheByteSavesAndStopsWithCodeZero) {
   TestRun t("y\n");
   t.run.config.word[11] = 0x1234;
   t.run.config.drop_number() = 18;
-  try {
-    report_write_error(t.run, "CFSYS.CFG", 28);
-    FAIL() << "no stop";
-  } catch (const RunStop& stop) {
-    EXPECT_EQ(stop.exit_code, 0);
-    EXPECT_EQ(stop.message, "Stop - Program terminated.");
-  }
+  auto stop = testing::stop_of([&] { report_write_error(t.run, "CFSYS.CFG", 28); });
+  ASSERT_TRUE(stop) << "no stop";
+  EXPECT_EQ(stop->exit_code, 0);
+  EXPECT_EQ(stop->message, "Stop - Program terminated.");
   std::string saved = testing::read_text(dir.file("CFSYS.CFG"));
   ASSERT_EQ(saved.size(), 72u);
   EXPECT_EQ(saved[2], 18);
@@ -114,12 +110,9 @@ TEST(ReportWriteError, AbortWhoseSaveFailsShowsTheWarningAgainThenStops) {
   std::filesystem::create_directory(dir.file("CFSYS.CFG"));
   ChangeDir in(dir.path());
   TestRun t("y\nn\n");
-  try {
-    report_write_error(t.run, "CFSYS.CFG", 28);
-    FAIL() << "no stop";
-  } catch (const RunStop& stop) {
-    EXPECT_EQ(stop.exit_code, 0);
-  }
+  auto stop = testing::stop_of([&] { report_write_error(t.run, "CFSYS.CFG", 28); });
+  ASSERT_TRUE(stop) << "no stop";
+  EXPECT_EQ(stop->exit_code, 0);
   EXPECT_EQ(count_of(t.transcript(), "WARNING!"), 16);
   EXPECT_EQ(t.speaker.tones.size(), 4u);
 }

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/scripted_console.h"
 #include "profile/run.h"
+#include "runtime/run_stop.h"
 
 namespace profsnd::testing {
 
@@ -73,6 +75,24 @@ class ChangeDir {
 };
 
 std::string read_text(const std::string& path);
+
+// Runs body and gives back the stop that ended it, or nothing when it
+// returned normally.
+template <typename Body>
+std::optional<RunStop> stop_of(Body&& body) {
+  try {
+    body();
+  } catch (const RunStop& stop) {
+    return stop;
+  }
+  return std::nullopt;
+}
+// The message of that stop, or "(no stop)".
+template <typename Body>
+std::string stop_message_of(Body&& body) {
+  auto stop = stop_of(body);
+  return stop ? stop->message : "(no stop)";
+}
 // The path of a file of the project's tests/fixtures or samples folders.
 std::string source_path(const std::string& relative);
 
