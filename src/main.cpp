@@ -14,7 +14,7 @@
 #include "platform/terminal_console.h"
 #include "plot/framebuffer_kit.h"
 #include "plot/screen_printer.h"
-#include "profile/run.h"
+#include "state/run.h"
 #include "runtime/console_records.h"
 #include "runtime/run_stop.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "profile/run.h"
+#include "state/run.h"
 
 namespace profsnd {
 

@@ -1,7 +1,7 @@
 // Start-up: everything before the first file is touched.
 #pragma once
 
-#include "profile/run.h"
+#include "state/run.h"
 
 namespace profsnd {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "plot/graphics_kit.h"
-#include "profile/run.h"
+#include "state/run.h"
 #include "runtime/fixed_text.h"
 
 namespace profsnd {

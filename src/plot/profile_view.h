@@ -9,7 +9,7 @@
 
 #include "plot/graphics_kit.h"
 #include "plot/profile_plot.h"
-#include "profile/run.h"
+#include "state/run.h"
 
 namespace profsnd {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "profile/column_names.h"
-#include "profile/run.h"
+#include "state/run.h"
 
 namespace profsnd {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "profile/run.h"
+#include "state/run.h"
 
 namespace profsnd {
 

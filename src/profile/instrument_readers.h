@@ -4,7 +4,7 @@
 // sequence).
 #pragma once
 
-#include "profile/run.h"
+#include "state/run.h"
 
 namespace profsnd {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "profile/run.h"
+#include "state/run.h"
 
 namespace profsnd {
 

@@ -3,7 +3,7 @@
 // tolerance escalation and the rejection of a drop with too many spikes.
 #pragma once
 
-#include "profile/run.h"
+#include "state/run.h"
 
 namespace profsnd {
 

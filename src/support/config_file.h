@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "profile/run.h"
+#include "state/run.h"
 
 namespace profsnd {
 

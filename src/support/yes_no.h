@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "profile/run.h"
+#include "state/run.h"
 
 namespace profsnd {
 

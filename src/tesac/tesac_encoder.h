@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "profile/run.h"
+#include "state/run.h"
 #include "runtime/fixed_text.h"
 
 namespace profsnd {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "profile/run.h"
+#include "state/run.h"
 #include "tesac/tesac_encoder.h"
 
 namespace profsnd {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/scripted_console.h"
-#include "profile/run.h"
+#include "state/run.h"
 #include "runtime/run_stop.h"
 
 namespace profsnd::testing {

@@ -8,7 +8,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/services.h"
-#include "profile/records.h"
+#include "state/records.h"
 
 namespace profsnd {
 

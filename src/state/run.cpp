@@ -1,4 +1,4 @@
-#include "profile/run.h"
+#include "state/run.h"
 
 namespace profsnd {
 
