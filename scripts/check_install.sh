@@ -1,0 +1,78 @@
+#!/bin/sh
+# Checks what a user installs: the man page renders without warnings and
+# names the program's version, `make install DESTDIR=... PREFIX=...` puts
+# every file in its place and the installed program runs its sample cast,
+# and `make package` builds a Debian package that holds the same files and
+# names its dependencies. Run from .ci/run after the tests (the program is
+# then built).
+set -eu
+cd "$(dirname "$0")/.."
+BUILD=${BUILD:-build}
+JOBS=${JOBS:-4}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT INT TERM
+
+fail() {
+  echo "check_install: $*" >&2
+  exit 1
+}
+
+# The man page.
+MANWIDTH=80 man --warnings -l docs/profsnd.1 >"$work/man.txt" 2>"$work/man.err" ||
+  fail "man could not render docs/profsnd.1"
+if [ -s "$work/man.err" ]; then
+  cat "$work/man.err" >&2
+  fail "docs/profsnd.1 renders with warnings"
+fi
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS QUESTIONS FILES ENVIRONMENT "EXIT STATUS" EXAMPLES; do
+  grep -q "^$section\$" "$work/man.txt" || fail "the man page has no $section section"
+done
+
+# make install into a staging folder, below a prefix of its own.
+stage="$work/stage"
+prefix=/opt/profsnd
+make -s install JOBS="$JOBS" BUILD="$BUILD" DESTDIR="$stage" PREFIX="$prefix" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log" >&2; fail "make install failed"; }
+root="$stage$prefix"
+for f in bin/profsnd share/man/man1/profsnd.1 share/doc/profsnd/README.md share/doc/profsnd/DEMO.TXT; do
+  [ -f "$root/$f" ] || fail "make install did not install $prefix/$f"
+done
+[ -x "$root/bin/profsnd" ] || fail "the installed program is not executable"
+version=$("$root/bin/profsnd" --version | sed -n 's/^profsnd //p')
+grep -q "^\.TH PROFSND 1 .*\"profsnd $version\"" docs/profsnd.1 ||
+  fail "the man page's title line does not name version $version"
+
+# The installed program on a copy of the installed sample (input names are
+# at most 40 characters), answered as the man page's scripted example is.
+mkdir "$work/run"
+cp "$root/share/doc/profsnd/DEMO.TXT" "$work/run/CAST.TXT"
+answers=$(sed -n "s/^ *printf '\(.*\)' |\$/\1/p" "$work/man.txt")
+[ -n "$answers" ] || fail "the man page's scripted example has no printf line"
+(cd "$work/run" &&
+  printf "$answers" |
+  "$root/bin/profsnd" CAST.TXT M Y SHIP1 CAST.TES .01 .04 >run.log 2>&1) ||
+  { cat "$work/run/run.log" >&2; fail "the installed program did not report the sample cast"; }
+grep -q '^KKXX.*SHIP1 *$' "$work/run/CAST.TES" || fail "no report from the installed program"
+
+# make package: the .deb holds the files under /usr and names its libraries.
+rm -f "$BUILD"/profsnd_*.deb
+make -s package JOBS="$JOBS" BUILD="$BUILD" >"$work/package.log" 2>&1 ||
+  { cat "$work/package.log" >&2; fail "make package failed"; }
+set -- "$BUILD"/profsnd_*.deb
+[ -f "$1" ] || fail "make package wrote no profsnd_*.deb into $BUILD"
+deb=$1
+dpkg-deb -c "$deb" >"$work/contents"
+for f in usr/bin/profsnd usr/share/man/man1/profsnd.1 usr/share/doc/profsnd/README.md usr/share/doc/profsnd/DEMO.TXT; do
+  grep -q " \./$f\$" "$work/contents" || fail "the package does not hold /$f"
+done
+depends=$(dpkg-deb -f "$deb" Depends)
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for lib in libncursesw6 libpng16-16; do
+  case "$depends" in *"$lib"*) ;; *) fail "the package does not depend on $lib (Depends: $depends)" ;; esac
+done
+for lib in libsdl2-2.0-0 libeccodes0; do
+  case "$recommends" in *"$lib"*) ;; *) fail "the package does not recommend $lib (Recommends: $recommends)" ;; esac
+done
+case "$depends" in *sdl*|*eccodes*) fail "SDL2 and ecCodes must be recommended, not required (Depends: $depends)" ;; esac
+
+echo "check_install: man page, make install and make package are fine ($deb)"
