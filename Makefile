@@ -38,7 +38,8 @@ install: program
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # The Debian package (installs into /usr), written into the build folder.
-package: program
+# CPack builds everything before it packs; the parallel build goes first.
+package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
