@@ -25,6 +25,7 @@ namespace {
 
 void ask_input_name(Run& run, bool first_time) {
   Console& c = run.console();
+  needs_operator(c, "argument A (the input file)");
   if (first_time) write_record(c, " Enter dir command path\\wild card specification, or");
   write_record(c, " Enter Sea-Bird CTD Input path\\file name without extension,");
   write_record(c, " Sippican's XCTD.EDF path\\filename with .EDF extension,");
