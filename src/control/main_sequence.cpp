@@ -2,6 +2,9 @@
 // dialog, reading, processing, the change question and the exit code.
 #include "control/main_sequence.h"
 
+#include <string>
+#include <vector>
+
 #include "control/input_type.h"
 #include "control/settings.h"
 #include "plot/profile_view.h"
@@ -118,6 +121,49 @@ bool read_input(Run& run, InputType type, std::size_t L) {
   return true;
 }
 
+// The names of the files a pass reads, in the order it opens them.
+std::vector<std::string> input_files(InputType type, const std::string& name) {
+  if (type == InputType::seabird) return {name + ".HDR", name + ".ASC"};
+  return {name};
+}
+
+bool readable(std::string_view name) {
+  TextFile probe;
+  return probe.open(name) == 0;
+}
+
+void report_open_failure(Run& run, std::string_view name) {
+  run.header.input_name = std::string(name);
+  write_record(run.console(), " *** ERROR Opening Input File: " + run.header.input_name.str());
+}
+
+// Checked before the dialog, so that the operator does not answer it for a
+// file that cannot be read. False when the first file (the only one, or the
+// Sea-Bird header) cannot be opened: the name is asked again. The data file
+// of a Sea-Bird pair is only reported here; its header is still read and
+// shown, and the pass then stops at the data file as it always has.
+bool check_input_files(Run& run, InputType type, const std::string& name) {
+  const std::vector<std::string> files = input_files(type, name);
+  if (!readable(files.front())) {
+    report_open_failure(run, files.front());
+    return false;
+  }
+  for (std::size_t i = 1; i < files.size(); ++i)
+    if (!readable(files[i])) report_open_failure(run, files[i]);
+  run.header.input_name = name;
+  return true;
+}
+
+// A report that cannot be written is said before the dialog; the pass still
+// runs, so that the cast can be looked at, and writes no report.
+void check_output_place(Run& run) {
+  const StationHeader& h = run.header;
+  // A blank name is made from the cast's date, in the current folder.
+  const bool blank = h.output_name.is_blank();
+  if ((blank ? check_writable_folder(".") : check_writable(h.output_name.trimmed())) == 0) return;
+  write_record(run.console(), " *** ERROR Opening File: " + (blank ? std::string(".") : h.output_name.str()));
+}
+
 void process_profile(Run& run) {
   StationHeader& h = run.header;
   h.vertical_code = upper_cased(std::string(1, h.vertical_code))[0];
@@ -178,6 +224,12 @@ int run_main_sequence(Run& run) {
         break;
     }
     complete_call_sign_and_output(run);
+    if (!check_input_files(run, type, name)) {
+      h.input_name.blank();
+      first_prompt = false;
+      continue;
+    }
+    check_output_place(run);
 
     // Passes over the file until the operator declines to change the limits.
     bool reopen = false;
