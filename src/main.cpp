@@ -55,7 +55,8 @@ void print_usage(std::FILE* out) {
       "                     appended), or a command that prints a PNG (lp -d ship)\n"
       "  PROFSND_DISPLAY    headless: never open a window for the plot\n"
       "  PROFSND_SNAPSHOTS  a folder to save each drawing of the plot in as PNG\n"
-      // Settings of further outputs go here, one line each.
+      // The settings of further outputs (a BUFR message) follow here, one
+      // line each, as their options follow --plain above.
       "  DISPLAY, WAYLAND_DISPLAY  where the plot window opens\n"
       "  TERM               the full-screen console unless dumb (or a pipe)\n"
       "  SHELL              runs a command typed at a pause (else /bin/sh)\n"
