@@ -9,6 +9,7 @@
 
 #include "control/main_sequence.h"
 #include "control/settings.h"
+#include "platform/batch_console.h"
 #include "platform/stream_console.h"
 #include "platform/system_services.h"
 #include "platform/terminal_console.h"
@@ -22,8 +23,8 @@ namespace {
 
 void print_usage(std::FILE* out) {
   std::fputs(
-      "Usage: profsnd [A [B [C [D [E [F [G]]]]]]]\n"
-      "       profsnd OBSN4\n"
+      "Usage: profsnd [OPTIONS] [A [B [C [D [E [F [G]]]]]]]\n"
+      "       profsnd [OPTIONS] OBSN4\n"
       "Turns one CTD or XCTD cast into a one-line WMO FM 64 TESAC (KKXX) report.\n"
       "\n"
       "  A  input file: a Sea-Bird pair without extension (NAME.HDR, NAME.ASC),\n"
@@ -33,14 +34,41 @@ void print_usage(std::FILE* out) {
       "  C  salinity accuracy better than 0.02 (Y/N), fixed-column files only\n"
       "  D  ship call sign (ENTER alone at the question: no call sign)\n"
       "  E  TESAC output file (blank: named from the date of the cast)\n"
-      "  F  temperature tolerance in degrees C (1 = 0.001, .1 = 0.1)\n"
-      "  G  salinity tolerance in o/oo\n"
+      "  F  temperature tolerance in degrees C (1 = 0.001, .1 = 0.1), more than\n"
+      "     0 and at most 4.0\n"
+      "  G  salinity tolerance in o/oo, the same way\n"
       "\n"
       "OBSN4 as A: the transmission-system mode (output TESAC.DAT, no call sign).\n"
       "Missing settings are asked for at the console.\n"
       "\n"
-      "Options: --help, --version, --plain (no full-screen console; lines as\n"
-      "         on a pipe)\n",
+      "Options (before A):\n"
+      "  --batch    ask nothing: every question takes its default answer (ENTER\n"
+      "             alone, N to every yes/no question), a pause goes on at once\n"
+      "             and standard input is never read; A, and B and C for a\n"
+      "             fixed-column file, must be given; lines as on a pipe\n"
+      "  --plain    no full-screen console; lines as on a pipe\n"
+      "  -h, --help this text\n"
+      "  --version  the program's version\n"
+      "\n"
+      "Environment:\n"
+      "  PROFSND_PRINTER    the printer port: a device or file (ESC/P graphics\n"
+      "                     appended), or a command that prints a PNG (lp -d ship)\n"
+      "  PROFSND_DISPLAY    headless: never open a window for the plot\n"
+      "  PROFSND_SNAPSHOTS  a folder to save each drawing of the plot in as PNG\n"
+      // The settings of further outputs (a BUFR message) follow here, one
+      // line each, as their options follow --plain above.
+      "  DISPLAY, WAYLAND_DISPLAY  where the plot window opens\n"
+      "  TERM               the full-screen console unless dumb (or a pipe)\n"
+      "  SHELL              runs a command typed at a pause (else /bin/sh)\n"
+      "\n"
+      "Exit status:\n"
+      "  0  the last pass wrote a report (also: abort at the I/O warning)\n"
+      "  1  no report (\"Return code 1\"), or the input ended while an answer\n"
+      "     was awaited\n"
+      "  2  a fatal error with its message (a field that does not convert, a\n"
+      "     header cut short), a question without a default answer in a batch\n"
+      "     run, or an unknown option\n"
+      "  3  an unexpected program error\n",
       out);
 }
 
@@ -48,20 +76,28 @@ void print_usage(std::FILE* out) {
 
 int main(int argc, char** argv) {
   using namespace profsnd;
-  // Options come before the positional arguments.
+  // Options come before the positional arguments; -h is the one short one
+  // (a cast's name never starts with a dash on the ship).
   bool plain = false;
+  bool batch = false;
   int first = 1;
-  for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
+  for (; first < argc && (std::strncmp(argv[first], "--", 2) == 0 ||
+                          std::strcmp(argv[first], "-h") == 0);
+       ++first) {
     if (std::strcmp(argv[first], "--version") == 0) {
       std::printf("profsnd %s\n", PROFSND_VERSION);
       return 0;
     }
-    if (std::strcmp(argv[first], "--help") == 0) {
+    if (std::strcmp(argv[first], "--help") == 0 || std::strcmp(argv[first], "-h") == 0) {
       print_usage(stdout);
       return 0;
     }
     if (std::strcmp(argv[first], "--plain") == 0) {
       plain = true;
+      continue;
+    }
+    if (std::strcmp(argv[first], "--batch") == 0) {
+      batch = true;
       continue;
     }
     std::fprintf(stderr, "profsnd: unknown option %s\n", argv[first]);
@@ -71,7 +107,9 @@ int main(int argc, char** argv) {
 
   // The full screen on a real terminal, plain lines everywhere else.
   std::unique_ptr<Console> console_owner;
-  if (!plain && terminal_wanted()) {
+  if (batch) {
+    console_owner = std::make_unique<BatchConsole>(stdout);
+  } else if (!plain && terminal_wanted()) {
     auto terminal = std::make_unique<TerminalConsole>();
     if (terminal->start()) console_owner = std::move(terminal);
   }

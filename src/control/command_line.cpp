@@ -42,12 +42,18 @@ std::string fetch_argument(Run& run, int n) {
   return word.substr(0, std::min<std::size_t>(80, word.size()));
 }
 
-float tolerance_argument(std::string_view text) {
+std::optional<float> read_tolerance_argument(std::string_view text) {
   auto value = read_f_field(text.substr(0, std::min<std::size_t>(5, text.size())), 3);
+  if (!value) return std::nullopt;
+  return static_cast<float>(*value);
+}
+
+float tolerance_argument(std::string_view text) {
+  auto value = read_tolerance_argument(text);
   if (!value)
     fatal_stop("Conversion error: the tolerance argument \"" + std::string(text) +
                "\" is not a number.");
-  return static_cast<float>(*value);
+  return *value;
 }
 
 void read_command_line(Run& run) {
@@ -73,12 +79,14 @@ void complete_fixed_settings(Run& run) {
   if (has_argument(run, kArgumentB)) {
     h.vertical_code = first_character(fetch_argument(run, kArgumentB));
   } else {
+    needs_operator(c, "argument B (depth units M or D)");
     write_prompt(c, " Are depths in Meters or Decibars? (M/D) ");
     h.vertical_code = first_character(read_answer(c, 1));
   }
   if (has_argument(run, kArgumentC)) {
     h.salinity_accurate = first_character(fetch_argument(run, kArgumentC));
   } else {
+    needs_operator(c, "argument C (salinity accuracy Y or N)");
     write_prompt(c, " Is situ salinity sensor accuracy less than 0.02 o/oo? (Y/N) ");
     h.salinity_accurate = first_character(read_answer(c, 1));
   }

@@ -3,6 +3,7 @@
 // for settings that the command line leaves out.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,8 @@ std::string fetch_argument(Run& run, int n);
 // with three implied decimals (1 gives 0.001, .1 gives 0.1). A text that is
 // not a number stops the program.
 float tolerance_argument(std::string_view text);
+// The same conversion; nothing when the text is not a number.
+std::optional<float> read_tolerance_argument(std::string_view text);
 
 // Depth units (B) and salinity accuracy (C), for fixed-column inputs only.
 void complete_fixed_settings(Run& run);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "control/command_line.h"
@@ -27,38 +28,81 @@ constexpr std::string_view kLimitLabels[10] = {
     "Min temp grad/meter", "Max temp grad/meter", "Minimum salinity   ", "Maximum salinity   ",
     "Min salt grad/meter", "Max salt grad/meter"};
 
+// The escalation of the point selection gives up above this tolerance, and
+// a tolerance of 0 or less would never grow: neither can select points.
+constexpr float kMaxTolerance = 4.0f;
+
+bool usable_tolerance(float t) { return t > 0.0f && t <= kMaxTolerance; }  // false for NaN
+
+void refuse_tolerance(Run& run, std::string_view label, char argument_letter,
+                      std::string_view text) {
+  write_record(run.console(), " *** ERROR " + std::string(label) + " (argument " +
+                                  std::string(1, argument_letter) +
+                                  ") must be greater than 0 and at most 4.0: " +
+                                  std::string(text));
+}
+
+// One showing of a row and the operator's entry: the default kept (ENTER),
+// the number entered, or nothing when the entry is not a number.
+struct RowEntry {
+  std::string text;
+  std::optional<float> value;
+};
+
+RowEntry ask_row_once(Run& run, std::string_view label, float actual, float value) {
+  Console& c = run.console();
+  label = label.substr(0, std::min<std::size_t>(20, label.size()));
+  const std::string row = " " + std::string(20 - label.size(), ' ') + std::string(label) + " " +
+                          format_f(actual, 9, 2) + format_f(value, 8, 2) + "  ";
+  write_prompt(c, row);
+  // The end of the input stops the run here instead of asking forever.
+  RowEntry entry{read_answer(c, 8), std::nullopt};
+  // Tabs count as blanks here as they do inside the number, so an entry of
+  // tabs alone keeps the default instead of reading as 0.
+  if (entry.text.find_first_not_of(std::string_view(" \t\0", 3)) == std::string::npos) {
+    entry.value = value;
+    return entry;
+  }
+  // A number beyond the range of a real does not convert either.
+  auto number = read_f_field(entry.text, 0);
+  if (number && std::fabs(*number) <= std::numeric_limits<float>::max())
+    entry.value = static_cast<float>(*number);
+  return entry;
+}
+
 // A tolerance from its argument on the first pass, else its row: the
 // tolerance of the last pass is shown as the actual value and the default
-// offered again.
-void settle_tolerance(Run& run, int argument, std::string_view label, float default_value,
-                      float& tolerance) {
+// offered again. An argument or entry that is not a usable tolerance is
+// refused with a record naming the argument, and the row asked (again).
+void settle_tolerance(Run& run, int argument, char argument_letter, std::string_view label,
+                      float default_value, float& tolerance) {
   if (has_argument(run, argument)) {
-    tolerance = tolerance_argument(fetch_argument(run, argument));
-    return;
+    const std::string text = fetch_argument(run, argument);
+    auto value = read_tolerance_argument(text);
+    if (value && usable_tolerance(*value)) {
+      tolerance = *value;
+      return;
+    }
+    refuse_tolerance(run, label, argument_letter, text);
   }
   const float actual = tolerance;
-  tolerance = default_value;
-  ask_limit(run, label, actual, tolerance);
+  for (;;) {
+    RowEntry entry = ask_row_once(run, label, actual, default_value);
+    if (entry.value && usable_tolerance(*entry.value)) {
+      tolerance = *entry.value;
+      return;
+    }
+    refuse_tolerance(run, label, argument_letter, entry.text);
+  }
 }
 
 }  // namespace
 
 void ask_limit(Run& run, std::string_view label, float actual, float& value) {
-  Console& c = run.console();
-  label = label.substr(0, std::min<std::size_t>(20, label.size()));
-  const std::string row = " " + std::string(20 - label.size(), ' ') + std::string(label) + " " +
-                          format_f(actual, 9, 2) + format_f(value, 8, 2) + "  ";
   for (;;) {
-    write_prompt(c, row);
-    // The end of the input stops the run here instead of asking forever.
-    const std::string entry = read_answer(c, 8);
-    // Tabs count as blanks here as they do inside the number, so an entry of
-    // tabs alone keeps the default instead of reading as 0.
-    if (entry.find_first_not_of(std::string_view(" \t\0", 3)) == std::string::npos) return;
-    // A number beyond the range of a real does not convert either.
-    auto number = read_f_field(entry, 0);
-    if (number && std::fabs(*number) <= std::numeric_limits<float>::max()) {
-      value = static_cast<float>(*number);
+    RowEntry entry = ask_row_once(run, label, actual, value);
+    if (entry.value) {
+      value = *entry.value;
       return;
     }
   }
@@ -66,8 +110,8 @@ void ask_limit(Run& run, std::string_view label, float actual, float& value) {
 
 void run_limits_dialog(Run& run) {
   StationHeader& h = run.header;
-  settle_tolerance(run, kArgumentF, "Temp tolerance", kDefaultTempTolerance, h.temp_tolerance);
-  settle_tolerance(run, kArgumentG, "Salt tolerance", kDefaultSaltTolerance, h.salt_tolerance);
+  settle_tolerance(run, kArgumentF, 'F', "Temp tolerance", kDefaultTempTolerance, h.temp_tolerance);
+  settle_tolerance(run, kArgumentG, 'G', "Salt tolerance", kDefaultSaltTolerance, h.salt_tolerance);
   if (ask_yes_no(run, "Show entire trace")) {
     // Every limit pair with its minimum equal to its maximum: no test cuts.
     run.limits.value.fill(0.0f);

@@ -165,3 +165,64 @@ TEST(LimitsDialog, OnlyFGivenAsksForTheSaltTolerance) {
 
 }  // namespace
 }  // namespace profsnd
+
+namespace profsnd {
+namespace {
+
+// A tolerance must be more than 0 (0 never grows when the selection raises
+// it) and at most 4.0 (the selection's own limit). The same texts from the
+// command line (three implied decimals) and at the row (none).
+TEST(ToleranceRange, RefusedWithARecordNamingTheArgumentThenAskedAgain) {
+  struct Case {
+    const char* text;
+    bool usable;
+    float value;  // when usable: as argument F and as entry
+  };
+  const Case cases[] = {
+      {"0", false, 0}, {"-3", false, 0}, {"4.0", true, 4.0f}, {"4.01", false, 0}, {"abc", false, 0},
+  };
+  const std::string row = "      Temp tolerance      0.01    0.01  \n";
+  const auto record = [](const std::string& text) {
+    return "*** ERROR Temp tolerance (argument F) must be greater than 0 and at most 4.0: " + text + "\n";
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    {
+      // Argument F: on refusal its row is asked as if F were missing.
+      TestRun t("\ny\n");
+      t.run.arguments = {"profsnd", "CAST.TXT", "M", "Y", "ABC", "OUT.DAT", c.text, ".04"};
+      read_command_line(t.run);
+      run_limits_dialog(t.run);
+      EXPECT_FLOAT_EQ(t.run.header.temp_tolerance, c.usable ? c.value : 0.01f);
+      EXPECT_EQ(t.transcript(), (c.usable ? "" : record(c.text) + row) + "\nShow entire trace(Y/N)>Y\n");
+    }
+    {
+      // At the row: refused, the row again; ENTER then keeps the default.
+      TestRun t(std::string(c.text) + "\n\n\ny\n");
+      run_limits_dialog(t.run);
+      EXPECT_FLOAT_EQ(t.run.header.temp_tolerance, c.usable ? c.value : 0.01f);
+      EXPECT_EQ(t.transcript().rfind(row + (c.usable ? "" : record(c.text) + row) +
+                                         "      Salt tolerance      0.04    0.04  \n",
+                                     0),
+                0u)
+          << t.transcript();
+    }
+  }
+}
+
+TEST(ToleranceRange, SaltToleranceNamesArgumentG) {
+  TestRun t("\ny\n");
+  t.run.arguments = {"profsnd", "CAST.TXT", "M", "Y", "ABC", "OUT.DAT", ".01", "-1"};
+  read_command_line(t.run);
+  run_limits_dialog(t.run);
+  EXPECT_EQ(t.transcript().rfind(
+                "*** ERROR Salt tolerance (argument G) must be greater than 0 and at most 4.0: -1\n"
+                "      Salt tolerance      0.04    0.04  \n",
+                0),
+            0u)
+      << t.transcript();
+  EXPECT_FLOAT_EQ(t.run.header.salt_tolerance, 0.04f);
+}
+
+}  // namespace
+}  // namespace profsnd

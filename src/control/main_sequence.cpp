@@ -2,6 +2,9 @@
 // dialog, reading, processing, the change question and the exit code.
 #include "control/main_sequence.h"
 
+#include <string>
+#include <vector>
+
 #include "control/input_type.h"
 #include "control/settings.h"
 #include "plot/profile_view.h"
@@ -25,6 +28,7 @@ namespace {
 
 void ask_input_name(Run& run, bool first_time) {
   Console& c = run.console();
+  needs_operator(c, "argument A (the input file)");
   if (first_time) write_record(c, " Enter dir command path\\wild card specification, or");
   write_record(c, " Enter Sea-Bird CTD Input path\\file name without extension,");
   write_record(c, " Sippican's XCTD.EDF path\\filename with .EDF extension,");
@@ -117,6 +121,46 @@ bool read_input(Run& run, InputType type, std::size_t L) {
   return true;
 }
 
+// The names of the files a pass reads, in the order it opens them.
+std::vector<std::string> input_files(InputType type, const std::string& name) {
+  if (type == InputType::seabird) return {name + ".HDR", name + ".ASC"};
+  return {name};
+}
+
+bool readable(std::string_view name) {
+  TextFile probe;
+  return probe.open(name) == 0;
+}
+
+void report_open_failure(Run& run, std::string_view name) {
+  run.header.input_name = std::string(name);
+  write_record(run.console(), " *** ERROR Opening Input File: " + run.header.input_name.str());
+}
+
+// Checked before the dialog, so that the operator does not answer it for a
+// file that cannot be read: false (the name is asked again) when any file
+// the pass needs, both files of a Sea-Bird pair, cannot be opened.
+bool check_input_files(Run& run, InputType type, const std::string& name) {
+  for (const std::string& file : input_files(type, name)) {
+    if (!readable(file)) {
+      report_open_failure(run, file);
+      return false;
+    }
+  }
+  run.header.input_name = name;
+  return true;
+}
+
+// A report that cannot be written is said before the dialog; the pass still
+// runs, so that the cast can be looked at, and writes no report.
+void check_output_place(Run& run) {
+  const StationHeader& h = run.header;
+  // A blank name is made from the cast's date, in the current folder.
+  const bool blank = h.output_name.is_blank();
+  if ((blank ? check_writable_folder(".") : check_writable(h.output_name.trimmed())) == 0) return;
+  write_record(run.console(), " *** ERROR Opening File: " + (blank ? std::string(".") : h.output_name.str()));
+}
+
 void process_profile(Run& run) {
   StationHeader& h = run.header;
   h.vertical_code = upper_cased(std::string(1, h.vertical_code))[0];
@@ -177,6 +221,12 @@ int run_main_sequence(Run& run) {
         break;
     }
     complete_call_sign_and_output(run);
+    if (!check_input_files(run, type, name)) {
+      h.input_name.blank();
+      first_prompt = false;
+      continue;
+    }
+    check_output_place(run);
 
     // Passes over the file until the operator declines to change the limits.
     bool reopen = false;

@@ -70,6 +70,10 @@ class Console {
   virtual std::optional<std::string> read_line(int max_chars) = 0;
   void push_key(Key key) { pushed_.push_back(key); }
 
+  // True when the back end answers every question itself, as ENTER alone
+  // and N would (batch runs): a question that has no such answer cannot be
+  // asked there.
+  virtual bool answers_by_default() const { return false; }
   // True when the back end shows a real screen (clock, screen saver and
   // colours have something to act on); false for streams and scripts.
   virtual bool has_screen() const { return false; }

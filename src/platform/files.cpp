@@ -101,6 +101,25 @@ bool file_exists(std::string_view name) {
   return ::stat(resolve_dos_path(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+int check_writable(std::string_view name) {
+  std::string target = resolve_dos_path(name);
+  if (target.empty()) return ENOENT;
+  struct stat st;
+  if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EISDIR;
+  std::size_t slash = target.rfind('/');
+  return check_writable_folder(slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash));
+}
+
+int check_writable_folder(std::string_view folder) {
+  const std::string path(folder);
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  // A file is written beside its name and renamed over it.
+  if (::access(path.c_str(), W_OK | X_OK) != 0) return errno;
+  return 0;
+}
+
 int write_file_replacing(std::string_view name, std::string_view bytes) {
   std::string target = resolve_dos_path(name);
   if (target.empty()) return ENOENT;

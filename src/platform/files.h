@@ -22,6 +22,13 @@ std::vector<std::string> list_matching(std::string_view pattern);
 
 bool file_exists(std::string_view name);
 
+// Whether a file of that name can be written (created or replaced) where it
+// would go: 0, else an errno value (the folder is missing, is no folder or
+// cannot be written; the name is a folder).
+int check_writable(std::string_view name);
+// The same for a folder: 0 when a file can be made in it.
+int check_writable_folder(std::string_view folder);
+
 // Writes the bytes to a temporary file in the same folder and renames it over
 // the target. Returns 0 on success, else an errno value; on failure the old
 // file is untouched and the temporary file removed.

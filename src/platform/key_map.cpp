@@ -1,6 +1,7 @@
 #include "platform/key_map.h"
 
 #include "platform/cp437.h"
+#include "platform/unicode_text.h"
 
 namespace profsnd {
 
@@ -101,22 +102,12 @@ KeyScan scan_ss3(std::string_view b) {
 }
 
 KeyScan scan_utf8(std::string_view b) {
-  unsigned char lead = static_cast<unsigned char>(b[0]);
-  std::size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  if (n == 1 || lead >= 0xF8) return dropped(1);
-  if (b.size() < n) {
-    for (std::size_t i = 1; i < b.size(); ++i)
-      if ((static_cast<unsigned char>(b[i]) & 0xC0) != 0x80) return dropped(i);
-    return incomplete();
-  }
-  char32_t ch = lead & (0x7F >> n);
-  for (std::size_t i = 1; i < n; ++i) {
-    unsigned char c = static_cast<unsigned char>(b[i]);
-    if ((c & 0xC0) != 0x80) return dropped(i);
-    ch = (ch << 6) | (c & 0x3F);
-  }
+  char32_t ch = 0;
+  const int n = utf8_sequence(b, ch);
+  if (n == 0) return incomplete();
+  if (n < 0) return dropped(static_cast<std::size_t>(-n));
   int code = unicode_to_cp437(ch);
-  return code < 0 ? dropped(n) : plain(code, n);
+  return code < 0 ? dropped(static_cast<std::size_t>(n)) : plain(code, static_cast<std::size_t>(n));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/screen_buffer.h"
+#include "platform/unicode_text.h"
 
 namespace profsnd {
 
@@ -15,7 +16,9 @@ class ScreenConsole : public Console {
   // max_chars characters.
   static constexpr int kTypingLimit = 127;
 
-  void put_text(std::string_view text) override { screen.put_text(text); }
+  // Records hold UTF-8 where they are not plain ASCII; the screen holds code
+  // page 437.
+  void put_text(std::string_view text) override { screen.put_text(utf8_to_cp437(text)); }
   void end_line() override { screen.end_line(); }
   void return_to_line_start() override { screen.return_to_line_start(); }
   // A new page on a screen is an empty screen.
@@ -23,12 +26,12 @@ class ScreenConsole : public Console {
 
   void write_at(int row, int column, std::string_view text, int foreground,
                 int background) override {
-    screen.write_at(row, column, text, foreground, background);
+    screen.write_at(row, column, utf8_to_cp437(text), foreground, background);
   }
   void write(std::string_view text, int foreground, int background) override {
-    screen.write(text, foreground, background);
+    screen.write(utf8_to_cp437(text), foreground, background);
   }
-  void write_plain(std::string_view text) override { screen.write_plain(text); }
+  void write_plain(std::string_view text) override { screen.write_plain(utf8_to_cp437(text)); }
   void new_line() override { screen.new_line(); }
   void clear(int foreground, int background) override { screen.clear(foreground, background); }
   void clear_again() override { screen.clear_again(); }

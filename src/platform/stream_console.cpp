@@ -33,6 +33,11 @@ void StreamConsole::return_to_line_start() {
   column_ = 1;
 }
 
+void StreamConsole::end_open_line() {
+  if (column_ != 1) end_line();
+  line_open = false;
+}
+
 void StreamConsole::new_page() {
   if (column_ != 1) end_line();
 }
@@ -128,9 +133,7 @@ std::optional<std::string> StreamConsole::read_line(int max_chars) {
     if (b < 32 || b == 127) continue;
     if (static_cast<int>(line.size()) < max_chars) line.push_back(static_cast<char>(b));
   }
-  // The operator's Enter ends the line the prompt left open.
-  if (column_ != 1) end_line();
-  line_open = false;
+  end_open_line();
   return line;
 }
 

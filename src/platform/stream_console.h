@@ -35,6 +35,10 @@ class StreamConsole : public Console {
   std::optional<Key> read_key() override;
   std::optional<std::string> read_line(int max_chars) override;
 
+ protected:
+  // The operator's Enter ends the line a prompt left open.
+  void end_open_line();
+
  private:
   int get_byte();
   void text(std::string_view s);

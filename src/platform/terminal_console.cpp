@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/cp437.h"
+#include "platform/unicode_text.h"
 #include "platform/key_map.h"
 
 // Last, and as functions: the curses macros (clear, erase, move...) would
@@ -69,19 +70,6 @@ constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  CO
 short pc_colour(int c, bool bright_colours) {
   short base = kCursesColour[c & 7];
   return static_cast<short>((bright_colours && (c & 8)) ? base + 8 : base);
-}
-
-void append_utf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out.push_back(static_cast<char>(ch));
-  } else if (ch < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-  }
 }
 
 }  // namespace

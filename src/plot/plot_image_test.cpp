@@ -3,6 +3,7 @@
 // (look at it before keeping it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -74,6 +75,51 @@ TEST(PlotImage, FullPlotOfAFixtureCastMatchesTheGoldenImage) {
            << picture_checksum(expected) << "; see " << actual;
   }
   EXPECT_EQ(kit.framebuffer(), expected);
+}
+
+// The pixels of one palette colour within a band of columns.
+int pixels_of(const Framebuffer& f, int colour, int x_from, int x_to) {
+  int n = 0;
+  for (int y = 0; y < Framebuffer::kHeight; ++y)
+    for (int x = std::max(0, x_from); x <= std::min(Framebuffer::kWidth - 1, x_to); ++x)
+      if (f.at(x, y) == colour) ++n;
+  return n;
+}
+
+TEST(PlotImage, TemperatureOnlyCastHasNoSalinityCurveNorMarkers) {
+  // The salinity column of such a cast holds the loader's placeholder, 0.
+  for (bool temperature_only : {false, true}) {
+    SCOPED_TRACE(temperature_only ? "temperature only" : "with salinity");
+    TestRun t;
+    load_fixture_cast(t.run);
+    for (int i = 1; i <= t.run.header.level_count; ++i) t.run.profile.salinity(i) = 0.0f;
+    t.run.temperature_only = temperature_only;
+    FramebufferKit kit(t.console, KitOptions{"", [] { return std::make_unique<HeadlessDisplay>(); }});
+    PlotState plot;
+    draw_plot_frame(t.run, kit, plot, 0, 0, 0, 0);
+    draw_profile_curves(t.run, kit, plot);
+    mark_selected_points(t.run, kit, plot);
+    ASSERT_TRUE(plot.colours.colour_display);
+
+    long zero_x = 0, y = 0;
+    kit.world_to_pixel(0.0f, 0.0f, zero_x, y);
+    const int salinity_curve = plot.colours.curve + 1;
+    const int all = pixels_of(kit.framebuffer(), salinity_curve, 0, Framebuffer::kWidth - 1);
+    // Markers along the value 0, where the placeholder would be drawn (the
+    // cast is warmer than 5 degrees, so no temperature marker is there).
+    const int markers_at_zero = pixels_of(kit.framebuffer(), plot.colours.marker,
+                                          static_cast<int>(zero_x) - 6, static_cast<int>(zero_x) + 6);
+    const int temperature_markers = pixels_of(kit.framebuffer(), plot.colours.marker, 0,
+                                              Framebuffer::kWidth - 1) - markers_at_zero;
+    EXPECT_GT(temperature_markers, 0);
+    if (temperature_only) {
+      EXPECT_EQ(all, 0);
+      EXPECT_EQ(markers_at_zero, 0);
+    } else {
+      EXPECT_GT(all, 0);
+      EXPECT_GT(markers_at_zero, 0);
+    }
+  }
 }
 
 }  // namespace

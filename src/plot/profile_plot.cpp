@@ -235,10 +235,13 @@ void draw_profile_curves(Run& run, GraphicsKit& kit, PlotState& plot) {
   if (c.colour_display) kit.set_colour(c.curve);
   for (int i = 1; i <= n; ++i)
     if (in_window(p.depth(i))) plot_curve_point(kit, w, p.temperature(i), p.depth(i));
-  w.pen_state = -1;
-  if (c.colour_display) kit.set_colour(c.curve + 1);
-  for (int i = 1; i <= n; ++i)
-    if (in_window(p.depth(i))) plot_curve_point(kit, w, p.salinity(i), p.depth(i));
+  // A cast without a salinity sensor holds a placeholder, not a curve.
+  if (!run.temperature_only) {
+    w.pen_state = -1;
+    if (c.colour_display) kit.set_colour(c.curve + 1);
+    for (int i = 1; i <= n; ++i)
+      if (in_window(p.depth(i))) plot_curve_point(kit, w, p.salinity(i), p.depth(i));
+  }
   kit.set_colour(c.frame);
 }
 
@@ -262,7 +265,7 @@ void mark_selected_points(Run& run, GraphicsKit& kit, PlotState& plot) {
     int i = h.point_level[static_cast<std::size_t>(k)];
     if (valid(i)) cross(p.temperature(i), p.depth(i));
   }
-  for (int k = 1; k <= count; ++k) {
+  for (int k = 1; k <= count && !run.temperature_only; ++k) {
     int i = h.point_level[static_cast<std::size_t>(k)];
     if (valid(i)) cross(p.salinity(i), p.depth(i));
   }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/unicode_text.h"
 #include "runtime/console_records.h"
 #include "runtime/edit_format.h"
 #include "runtime/fixed_text.h"
@@ -18,9 +19,13 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-void echo_line(Run& run) { write_record(run.console(), " " + std::string(run.line_buffer.trimmed())); }
+void echo_line(Run& run) { echo_file_text(run, run.line_buffer.trimmed()); }
 
 }  // namespace
+
+void echo_file_text(Run& run, std::string_view text) {
+  write_record(run.console(), " " + file_text_to_utf8(text));
+}
 
 void read_header_line(Run& run) {
   for (;;) {

@@ -14,6 +14,10 @@ namespace profsnd {
 // comment ("//" in columns 1-2), echoing every line read. The end of the
 // file here is the fatal run-time stop, naming the file.
 void read_header_line(Run& run);
+// Writes a line of an input file to the console as its text is: a file
+// written on a Windows PC (MK21 exports) has its degree signs and accents in
+// Windows-1252, a newer one UTF-8.
+void echo_file_text(Run& run, std::string_view text);
 
 // Parses a latitude or longitude from text[0..length) (upper-cased in place).
 // letters: the default hemisphere letter, then the alternative ("NS", "WE");

@@ -82,7 +82,7 @@ bool is_data_marker(std::string_view line) {
 }
 
 void echo(Run& run, std::string_view line) {
-  write_record(run.console(), " " + std::string(trimmed(line.substr(0, LineBuffer::size()))));
+  echo_file_text(run, trimmed(line.substr(0, LineBuffer::size())));
 }
 
 // The position text of a label, given to the position check as the fixed

@@ -62,6 +62,16 @@ Key read_key_or_stop(Console& console) {
   return *key;
 }
 
+void needs_operator(Console& console, std::string_view argument) {
+  if (!console.answers_by_default()) return;
+  if (console.line_open) {
+    console.end_line();
+    console.line_open = false;
+  }
+  stop_program(2, "*** ERROR Batch run: " + std::string(argument) +
+                      " has no default answer; give it on the command line.");
+}
+
 void pause_step(Platform& platform) {
   Console& console = *platform.console;
   write_record(console, " Pause - Please enter a blank line (to continue) or a DOS command.");

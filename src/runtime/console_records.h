@@ -42,6 +42,11 @@ inline void write_record(Console& console, const FreeForm& f) { write_record(con
 std::string read_answer(Console& console, int max_chars);
 Key read_key_or_stop(Console& console);
 
+// Said before a question that has no default answer. Where the console
+// answers every question itself (batch runs) the run stops here with exit
+// code 2 and a message naming the argument that gives the answer.
+void needs_operator(Console& console, std::string_view argument);
+
 // The pause step: the prompt, one line read; an empty line continues and any
 // other line is run as a command, after which the program continues.
 void pause_step(Platform& platform);

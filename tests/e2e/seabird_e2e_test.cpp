@@ -64,14 +64,17 @@ TEST(SeabirdCast, PairToItsReport) {
             "WTEST    \n");
 }
 
+// The pair is checked before the dialog: the header is not read when its
+// data file is missing.
 TEST(SeabirdCast, HeaderWithoutItsDataFileAsksForAnotherName) {
   TempDir dir;
   copy_fixture(dir, "SHIP1.HDR", "SHIP2.HDR");
   std::vector<std::string> args = kArgs;
   args[0] = "SHIP2";
-  auto r = run_profsnd(args, kDialog + "\n", dir.path());
+  auto r = run_profsnd(args, "\n", dir.path());
   EXPECT_EQ(r.exit_code, 1) << r.output;
-  EXPECT_NE(r.output.find("GMT Time YYYYMMDDHHMM=2000 01 01 03 10\n"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("GMT Time YYYYMMDDHHMM"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find(" Limit "), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("*** ERROR Opening Input File: SHIP2.ASC"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("Enter Sea-Bird CTD Input path", r.output.find("SHIP2.ASC")), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.DAT")));
