@@ -199,8 +199,14 @@ int run_main_sequence(Run& run) {
       continue;
     }
 
-    // Settings.
     InputType type = input_type_of(name);
+    if (!check_input_files(run, type, name)) {
+      h.input_name.blank();
+      first_prompt = false;
+      continue;
+    }
+
+    // Settings.
     switch (type) {
       case InputType::sippican:
         h.vertical_code = 'M';
@@ -221,11 +227,6 @@ int run_main_sequence(Run& run) {
         break;
     }
     complete_call_sign_and_output(run);
-    if (!check_input_files(run, type, name)) {
-      h.input_name.blank();
-      first_prompt = false;
-      continue;
-    }
     check_output_place(run);
 
     // Passes over the file until the operator declines to change the limits.

@@ -105,11 +105,11 @@ TEST(CommandLineE2e, TransmissionSystemWordAsksNoCallSignAndWritesTesacDat) {
 
 TEST(CommandLineE2e, LowerCaseModeWordIsAnInputName) {
   TempDir dir;
-  // A Sea-Bird name: the call sign and output name are asked, then the
-  // header file is not found.
-  auto r = run_profsnd({"obsn4"}, "\n\n" + rows(2) + "Y\n" + "\n", dir.path());
+  // A Sea-Bird name: its header file is not found, before any question
+  // about the cast.
+  auto r = run_profsnd({"obsn4"}, "\n", dir.path());
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_NE(r.output.find("Hit ENTER for OBSN interface"), std::string::npos);
+  EXPECT_EQ(r.output.find("Hit ENTER for OBSN interface"), std::string::npos);
   EXPECT_NE(r.output.find("*** ERROR Opening Input File: OBSN4.HDR"), std::string::npos) << r.output;
   EXPECT_FALSE(std::filesystem::exists(dir.file("TESAC.DAT")));
 }
