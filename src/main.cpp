@@ -40,7 +40,10 @@ void print_usage(std::FILE* out) {
       "Missing settings are asked for at the console.\n"
       "\n"
       "Options: --help, --version, --plain (no full-screen console; lines as\n"
-      "         on a pipe)\n",
+      "         on a pipe), --bufr (beside every report, a WMO BUFR message of\n"
+      "         the whole profile in the report's name with .bufr added; needs\n"
+      "         the ecCodes library, Debian package libeccodes0)\n"
+      "Environment: PROFSND_BUFR=1 does what --bufr does.\n",
       out);
 }
 
@@ -50,6 +53,9 @@ int main(int argc, char** argv) {
   using namespace profsnd;
   // Options come before the positional arguments.
   bool plain = false;
+  // The transmission system asks for BUFR through the environment.
+  const char* bufr_setting = std::getenv("PROFSND_BUFR");
+  bool bufr = bufr_setting && std::strcmp(bufr_setting, "1") == 0;
   int first = 1;
   for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
     if (std::strcmp(argv[first], "--version") == 0) {
@@ -62,6 +68,10 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[first], "--plain") == 0) {
       plain = true;
+      continue;
+    }
+    if (std::strcmp(argv[first], "--bufr") == 0) {
+      bufr = true;
       continue;
     }
     std::fprintf(stderr, "profsnd: unknown option %s\n", argv[first]);
@@ -91,6 +101,7 @@ int main(int argc, char** argv) {
   Platform platform{&console, &clock, &speaker, &printer, &shell, &graphics};
 
   auto run = std::make_unique<Run>(platform);
+  run->write_bufr = bufr;
   run->arguments.emplace_back(argv[0]);
   for (int i = first; i < argc; ++i) run->arguments.emplace_back(argv[i]);
 

@@ -2,6 +2,7 @@
 // dialog, reading, processing, the change question and the exit code.
 #include "control/main_sequence.h"
 
+#include "bufr/bufr_output.h"
 #include "control/input_type.h"
 #include "control/settings.h"
 #include "plot/profile_view.h"
@@ -117,6 +118,18 @@ bool read_input(Run& run, InputType type, std::size_t L) {
   return true;
 }
 
+// The kind of file the instrument notes of a pass come from.
+InstrumentSource source_of(InputType type) {
+  switch (type) {
+    case InputType::seabird:
+    case InputType::seabird_cnv: return InstrumentSource::seabird;
+    case InputType::sippican: return InstrumentSource::sippican;
+    case InputType::tsk: return InstrumentSource::tsk;
+    case InputType::fixed: return InstrumentSource::fixed;
+  }
+  return InstrumentSource::unknown;
+}
+
 void process_profile(Run& run) {
   StationHeader& h = run.header;
   h.vertical_code = upper_cased(std::string(1, h.vertical_code))[0];
@@ -124,8 +137,13 @@ void process_profile(Run& run) {
   if (h.level_count > 1) {
     select_inflection_points(run, kMaxPoints);
     if (ask_yes_no(run, "Plot profiles")) run_profile_view(run);
-    if (h.point_count > 1) encode_tesac(run);
-    else h.status = 1;
+    if (h.point_count > 1) {
+      encode_tesac(run);
+      // No report, no BUFR message.
+      if (h.status == 0 && run.write_bufr) write_bufr_output(run);
+    } else {
+      h.status = 1;
+    }
   }
 }
 
@@ -188,6 +206,7 @@ int run_main_sequence(Run& run) {
       write_summary(run, L);
       h.input_name = name;
       run.position_error_file.clear();
+      run.instrument = InstrumentNotes{source_of(type), {}, {}, {}, {}};
       if (!read_input(run, type, L)) {
         run.data_file.close();
         write_record(run.console(), " *** ERROR Opening Input File: " + h.input_name.str());
