@@ -86,12 +86,6 @@ bool read_wmo_code(std::string_view code, long& instrument, long& recorder) {
 
 InstrumentCodes instrument_codes(const InstrumentNotes& notes) {
   InstrumentCodes codes;
-  long instrument = 0, recorder = 0;
-  if (read_wmo_code(notes.wmo_code, instrument, recorder)) {
-    codes.instrument = instrument;
-    if (recorder > 0) codes.recorder = recorder;
-    return codes;
-  }
   const NamedCode* probe = nullptr;
   switch (notes.source) {
     case InstrumentSource::seabird:
@@ -110,6 +104,13 @@ InstrumentCodes instrument_codes(const InstrumentNotes& notes) {
   if (probe)
     codes.instrument = probe->code + (probe->has_hanawa_code && uses_hanawa_equation(notes.fall_rate_b) ? 1 : 0);
   if (const NamedCode* unit = find(kRecorders, notes.recorder)) codes.recorder = unit->code;
+  // The code a TSK deck unit writes in its header record fills in what the
+  // names leave open; a probe named in the file goes before it.
+  long instrument = 0, recorder = 0;
+  if (read_wmo_code(notes.wmo_code, instrument, recorder)) {
+    if (!codes.instrument) codes.instrument = instrument;
+    if (!codes.recorder && recorder > 0) codes.recorder = recorder;
+  }
   return codes;
 }
 

@@ -49,7 +49,7 @@ bool look_up(void* library, F& f, const char* name) {
 
 }  // namespace
 
-std::unique_ptr<EccodesApi> load_eccodes_from(const char* library, std::string& why) {
+std::shared_ptr<EccodesApi> load_eccodes_from(const char* library, std::string& why) {
   void* lib = dlopen(library, RTLD_NOW | RTLD_LOCAL);
   if (!lib) {
     why = dlerror();
@@ -82,7 +82,7 @@ std::unique_ptr<EccodesApi> load_eccodes_from(const char* library, std::string& 
 }
 
 const EccodesApi* load_eccodes(std::string& why) {
-  static std::unique_ptr<EccodesApi> api;
+  static std::shared_ptr<EccodesApi> api;
   static bool tried = false;
   static std::string failure;
   if (!tried) {

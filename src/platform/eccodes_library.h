@@ -26,7 +26,7 @@ inline constexpr double kBufrMissing = -1e+100;
 // why, when the library cannot be loaded.
 const EccodesApi* load_eccodes(std::string& why);
 // Loads the named library file (not cached): tests name one that is absent.
-std::unique_ptr<EccodesApi> load_eccodes_from(const char* library, std::string& why);
+std::shared_ptr<EccodesApi> load_eccodes_from(const char* library, std::string& why);
 
 class BufrHandle {
  public:
