@@ -325,6 +325,11 @@ std::string encode_bufr_message(const EccodesApi& api, const BufrMessagePlan& pl
   for (const BufrKey& k : plan.section_keys)
     if (int e = set_key(*h, k); e != 0) return failed(k.name, e);
 
+  // The keys' attributes (units, code, width) are not needed to write the
+  // values, and without them the expansion of a 5000-level template takes
+  // half the memory; the message is the same.
+  if (int e = h->set_long("skipExtraKeyAttributes", 1); e != 0)
+    return failed("skipExtraKeyAttributes", e);
   // The replication counts go in before the template is expanded; set after
   // it, the template would keep one level.
   if (!plan.short_replications.empty())
