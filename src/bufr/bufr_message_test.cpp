@@ -3,10 +3,6 @@
 // kept, within the template's resolution; values the template cannot hold;
 // the file and its failures.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -421,33 +417,22 @@ TEST(BufrOutput, MissingLibraryIsNamedAndEndsTheRun) {
 }
 
 // A file-size limit makes the write fail after the temporary file was
-// created, for root too; the limit is set in a child process.
+// created.
 TEST(BufrOutput, WriteFailureLeavesThePreviousMessageWholeAndEndsTheRun) {
   TempDir dir;
   const std::string old_message = "BUFR old message 7777";
   dir.write("OUT.DAT.bufr", old_message);
   const EccodesApi& api = eccodes();
-  pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    ::getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = 30;
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(10);
-    if (::chdir(dir.path().c_str()) != 0) ::_exit(11);
+  int code = testing::exit_code_with_file_size_limit(30, dir.path(), [&] {
     TestRun t;
     make_cast(t, {{2.0f, 10.0f, 35.0f}, {3.0f, 9.0f, 34.0f}}, false);
     t.run.header.output_name = "OUT.DAT";
     auto stop = stop_of([&] { write_bufr_output(t.run, &api, ""); });
-    if (!stop || stop->exit_code != 1) ::_exit(12);
-    if (t.transcript().find("*** ERROR Writing File: OUT.DAT.bufr\n") == std::string::npos) ::_exit(13);
-    ::_exit(0);
-  }
-  int st = 0;
-  ::waitpid(pid, &st, 0);
-  ASSERT_TRUE(WIFEXITED(st));
-  EXPECT_EQ(WEXITSTATUS(st), 0) << "10: no limit, 12: no stop, 13: console";
+    if (!stop || stop->exit_code != 1) return 12;
+    if (t.transcript().find("*** ERROR Writing File: OUT.DAT.bufr\n") == std::string::npos) return 13;
+    return 0;
+  });
+  EXPECT_EQ(code, 0) << "10: no limit, 12: no stop, 13: console";
   EXPECT_EQ(read_text(dir.file("OUT.DAT.bufr")), old_message);
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
