@@ -123,7 +123,7 @@ double signed_degrees(int degrees, int minutes, bool positive) {
   return positive ? v : -v;
 }
 
-bool is_xctd_source(InstrumentSource s) {
+bool is_expendable_probe(InstrumentSource s) {
   return s == InstrumentSource::sippican || s == InstrumentSource::tsk;
 }
 
@@ -189,7 +189,7 @@ void add_instrument(const Run& run, BufrMessagePlan& plan) {
 
   const InstrumentSource source = run.instrument.source;
   // 4: STD/CTD sensor (an XCTD is an expendable one).
-  if (source == InstrumentSource::seabird || is_xctd_source(source))
+  if (source == InstrumentSource::seabird || is_expendable_probe(source))
     plan.data_keys.push_back(number("#2#methodOfWaterTemperatureAndOrOrSalinityMeasurement", 4));
   // In situ sensor, better (1) or worse (2) than 0.02, as the report's k2.
   const bool accurate = run.header.salinity_accurate == 'Y' || run.header.salinity_accurate == 'y';
@@ -198,10 +198,10 @@ void add_instrument(const Run& run, BufrMessagePlan& plan) {
   // From pressure (Sea-Bird, decibars) or from the probe's fall rate.
   if (source == InstrumentSource::seabird || run.header.vertical_code == 'D')
     plan.data_keys.push_back(number("methodOfDepthCalculation", 1));
-  else if (is_xctd_source(source))
+  else if (is_expendable_probe(source))
     plan.data_keys.push_back(number("methodOfDepthCalculation", 0));
-  // The drop number of an XCTD.
-  if (is_xctd_source(source)) {
+  // The drop number of an expendable probe.
+  if (is_expendable_probe(source)) {
     long drop = run.config.drop_number();
     if (drop >= 0 && drop <= 510)
       plan.data_keys.push_back(number("observationSequenceNumber", drop));
