@@ -1,13 +1,17 @@
 // Timings of the hot paths on a 5000-level cast: loading the data lines with
 // their cuts, the significant-level selection (a smooth cast, and a spiky
 // one that escalates the tolerances 49 times before it is rejected), and the
-// report encoder. Each reports levels per second.
+// report encoder, and the BUFR message of the whole cast (both templates,
+// the levels set as whole arrays or key by key, with the process's peak
+// memory). Each reports levels per second.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "bufr/bufr_message.h"
 #include "platform/stream_console.h"
 #include "qc/inflection_points.h"
 #include "qc/profile_loader.h"
@@ -144,6 +148,41 @@ void BM_EncodeReport(benchmark::State& state) {
   count_levels(state);
 }
 BENCHMARK(BM_EncodeReport)->Unit(benchmark::kMicrosecond);
+
+// The message of a 5000-level cast, from the laid-out values to the packed
+// bytes: range 0 is the template (0: 3 15 007, 1: 3 15 004 temperature
+// only), range 1 how the levels are set (0: whole arrays, 1: one key each).
+// Most of the time and memory go into ecCodes' expansion of the template.
+void BM_BufrMessage(benchmark::State& state) {
+  std::string why;
+  const EccodesApi* api = load_eccodes(why);
+  if (!api) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  BenchRun b;
+  fill_smooth(b.run);
+  b.run.temperature_only = state.range(0) == 1;
+  const LevelSetting setting =
+      state.range(1) == 0 ? LevelSetting::whole_arrays : LevelSetting::per_level_keys;
+  const BufrMessagePlan plan = plan_bufr_message(b.run);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::string message = encode_bufr_message(*api, plan, why, setting);
+    bytes = message.size();
+    benchmark::DoNotOptimize(message);
+  }
+  if (bytes == 0) state.SkipWithError(why.c_str());
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  count_levels(state);
+}
+BENCHMARK(BM_BufrMessage)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"xbt", "per_level_keys"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace profsnd

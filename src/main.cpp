@@ -46,6 +46,9 @@ void print_usage(std::FILE* out) {
       "             alone, N to every yes/no question), a pause goes on at once\n"
       "             and standard input is never read; A, and B and C for a\n"
       "             fixed-column file, must be given; lines as on a pipe\n"
+      "  --bufr     beside every report, a WMO BUFR message of the whole profile\n"
+      "             in the report's name with .bufr added (needs the ecCodes\n"
+      "             library, Debian package libeccodes0)\n"
       "  --plain    no full-screen console; lines as on a pipe\n"
       "  -h, --help this text\n"
       "  --version  the program's version\n"
@@ -55,16 +58,15 @@ void print_usage(std::FILE* out) {
       "                     appended), or a command that prints a PNG (lp -d ship)\n"
       "  PROFSND_DISPLAY    headless: never open a window for the plot\n"
       "  PROFSND_SNAPSHOTS  a folder to save each drawing of the plot in as PNG\n"
-      // The settings of further outputs (a BUFR message) follow here, one
-      // line each, as their options follow --plain above.
+      "  PROFSND_BUFR       1: do what --bufr does (for the OBSN4 call)\n"
       "  DISPLAY, WAYLAND_DISPLAY  where the plot window opens\n"
       "  TERM               the full-screen console unless dumb (or a pipe)\n"
       "  SHELL              runs a command typed at a pause (else /bin/sh)\n"
       "\n"
       "Exit status:\n"
       "  0  the last pass wrote a report (also: abort at the I/O warning)\n"
-      "  1  no report (\"Return code 1\"), or the input ended while an answer\n"
-      "     was awaited\n"
+      "  1  no report (\"Return code 1\"), a BUFR message that could not be\n"
+      "     written, or the input ended while an answer was awaited\n"
       "  2  a fatal error with its message (a field that does not convert, a\n"
       "     header cut short), a question without a default answer in a batch\n"
       "     run, or an unknown option\n"
@@ -80,6 +82,9 @@ int main(int argc, char** argv) {
   // (a cast's name never starts with a dash on the ship).
   bool plain = false;
   bool batch = false;
+  // The transmission system asks for BUFR through the environment.
+  const char* bufr_setting = std::getenv("PROFSND_BUFR");
+  bool bufr = bufr_setting && std::strcmp(bufr_setting, "1") == 0;
   int first = 1;
   for (; first < argc && (std::strncmp(argv[first], "--", 2) == 0 ||
                           std::strcmp(argv[first], "-h") == 0);
@@ -98,6 +103,10 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[first], "--batch") == 0) {
       batch = true;
+      continue;
+    }
+    if (std::strcmp(argv[first], "--bufr") == 0) {
+      bufr = true;
       continue;
     }
     std::fprintf(stderr, "profsnd: unknown option %s\n", argv[first]);
@@ -129,6 +138,7 @@ int main(int argc, char** argv) {
   Platform platform{&console, &clock, &speaker, &printer, &shell, &graphics};
 
   auto run = std::make_unique<Run>(platform);
+  run->write_bufr = bufr;
   run->arguments.emplace_back(argv[0]);
   for (int i = first; i < argc; ++i) run->arguments.emplace_back(argv[i]);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bufr/bufr_output.h"
 #include "control/input_type.h"
 #include "control/settings.h"
 #include "plot/profile_view.h"
@@ -161,6 +162,18 @@ void check_output_place(Run& run) {
   write_record(run.console(), " *** ERROR Opening File: " + (blank ? std::string(".") : h.output_name.str()));
 }
 
+// The kind of file the instrument notes of a pass come from.
+InstrumentSource source_of(InputType type) {
+  switch (type) {
+    case InputType::seabird:
+    case InputType::seabird_cnv: return InstrumentSource::seabird;
+    case InputType::sippican: return InstrumentSource::sippican;
+    case InputType::tsk: return InstrumentSource::tsk;
+    case InputType::fixed: return InstrumentSource::fixed;
+  }
+  return InstrumentSource::unknown;
+}
+
 void process_profile(Run& run) {
   StationHeader& h = run.header;
   h.vertical_code = upper_cased(std::string(1, h.vertical_code))[0];
@@ -168,8 +181,13 @@ void process_profile(Run& run) {
   if (h.level_count > 1) {
     select_inflection_points(run, kMaxPoints);
     if (ask_yes_no(run, "Plot profiles")) run_profile_view(run);
-    if (h.point_count > 1) encode_tesac(run);
-    else h.status = 1;
+    if (h.point_count > 1) {
+      encode_tesac(run);
+      // No report, no BUFR message.
+      if (h.status == 0 && run.write_bufr) write_bufr_output(run);
+    } else {
+      h.status = 1;
+    }
   }
 }
 
@@ -239,6 +257,7 @@ int run_main_sequence(Run& run) {
       write_summary(run, L);
       h.input_name = name;
       run.position_error_file.clear();
+      run.instrument = InstrumentNotes{source_of(type), {}, {}, {}, {}};
       if (!read_input(run, type, L)) {
         run.data_file.close();
         write_record(run.console(), " *** ERROR Opening Input File: " + h.input_name.str());

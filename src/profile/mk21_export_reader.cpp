@@ -226,6 +226,8 @@ void read_mk21_export_header(Run& run) {
   std::optional<Mk21Columns> columns;
 
   std::string line(run.line_buffer.trimmed());
+  // These files are written by the MK21 deck unit's software.
+  run.instrument.recorder = "MK21";
   for (bool first = true;; first = false) {
     if (!first) {
       LineRead r = run.data_file.read_line(line, 1024);
@@ -279,6 +281,10 @@ void read_mk21_export_header(Run& run) {
       have_longitude = true;
     } else if (same_words(name, "Display Units") || same_words(name, "Units")) {
       if (!value.empty()) metric = lower(value[0]) == 'm';
+    } else if (same_words(name, "Probe Type")) {
+      run.instrument.probe = value;
+    } else if (same_words(name, "Depth Coeff. 2")) {
+      run.instrument.fall_rate_b = value;
     } else if (int field = field_number(name); field > 0) {
       note_column(named_fields, field, value);
     }

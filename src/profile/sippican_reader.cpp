@@ -78,6 +78,7 @@ void read_sippican_header(Run& run) {
   read_header_line(run);
   read_header_line(run);
   const bool temperature_only = run.line_buffer.at(24) == 'T';
+  run.instrument.probe = trimmed(run.line_buffer.view().substr(19, 4));
 
   // Up to eight more header lines: the units, and the first data row, which
   // begins with a tab.

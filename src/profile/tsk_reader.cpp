@@ -5,6 +5,7 @@
 #include <string>
 
 #include "profile/header_checks.h"
+#include "profile/instrument_notes.h"
 #include "profile/instrument_readers.h"
 #include "profile/tsk_record_reader.h"
 #include "qc/profile_loader.h"
@@ -63,7 +64,10 @@ void read_tsk_header(Run& run) {
 
   // Header lines 4 to 7, then the first data line, which the loader reads
   // again.
-  for (int i = 0; i < 5; ++i) read_header_line(run);
+  for (int i = 0; i < 5; ++i) {
+    read_header_line(run);
+    note_tsk_instrument_line(run.instrument, run.line_buffer.view());
+  }
   run.data_file.step_back();
 
   load_profile_data(run, false, ",", true);

@@ -60,6 +60,7 @@ std::optional<TskHeaderRecord> parse_tsk_header_record(std::string_view line) {
   r.longitude = f[5];
   r.probe_code = stripped(f[6]);
   r.interval = f[8];
+  r.instrument_code = stripped(f[10]);
   return r;
 }
 
@@ -96,6 +97,8 @@ bool read_tsk_header_record(Run& run) {
   read_position(run, record->longitude, "WE", 180, h.lon_degrees, h.lon_minutes,
                 h.lon_hemisphere);
 
+  run.instrument.probe = record->probe_code;
+  run.instrument.wmo_code = record->instrument_code;
   load_profile_data(run, tsk_probe_is_temperature_only(record->probe_code), ",", true);
   return true;
 }

@@ -22,6 +22,7 @@ struct TskHeaderRecord {
   std::string probe_code;  // CT1, CT4: XCTD; T07 and the other T codes: XBT
   std::string row_count;
   std::string interval;  // "1m " or "ALL"
+  std::string instrument_code;  // WMO instrument and recorder code: "74549"
 };
 
 // The record when line is one: at least twelve comma-separated fields, an

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "runtime/fixed_text.h"
 
@@ -112,6 +113,19 @@ struct SystemConfig {
   // The low byte of word 11.
   void clear_on_abort() { word[11] = static_cast<std::int16_t>(word[11] & ~0xFF); }
   int cleared_on_abort() const { return word[11] & 0xFF; }
+};
+
+// The instrument as the input file describes it, for the BUFR message: the
+// kind of file it came in, and each name as the file writes it (empty when
+// the file does not say).
+enum class InstrumentSource { unknown, seabird, sippican, tsk, fixed };
+
+struct InstrumentNotes {
+  InstrumentSource source = InstrumentSource::unknown;
+  std::string probe;        // probe type: "T-5", "XCTD-1", "CT4"
+  std::string recorder;     // deck unit: "MK21", "MK-100"
+  std::string fall_rate_b;  // the fall-rate equation's linear coefficient: "6.691"
+  std::string wmo_code;     // a WMO instrument and recorder code (IxIxIxXRXR): "74549"
 };
 
 struct ConsoleColours {

@@ -39,6 +39,13 @@ struct Run {
   // salinity sensor, so its salinity column holds no measurement.
   bool temperature_only = false;
 
+  // What the input file of this pass names of its instrument (reset before
+  // each read).
+  InstrumentNotes instrument;
+
+  // --bufr or PROFSND_BUFR=1: a BUFR message of the cast beside every report.
+  bool write_bufr = false;
+
   // The second the console clock showed last; 99 until it first draws.
   int clock_second_shown = 99;
 

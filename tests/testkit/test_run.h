@@ -3,6 +3,7 @@
 // records the commands.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,6 +94,14 @@ std::string stop_message_of(Body&& body) {
   auto stop = stop_of(body);
   return stop ? stop->message : "(no stop)";
 }
+// Runs body in a child process whose files may grow to at most bytes (a
+// write past it fails, for root too) and whose current folder is dir; gives
+// back the child's exit code: body's result, 10 when the limit could not be
+// set, 11 when the folder could not be entered, -1 when the child did not
+// end normally.
+int exit_code_with_file_size_limit(std::size_t bytes, const std::string& dir,
+                                   const std::function<int()>& body);
+
 // The path of a file of the project's tests/fixtures or samples folders.
 std::string source_path(const std::string& relative);
 

@@ -1,0 +1,190 @@
+// The ecCodes library. eccodes.h gives the types only: every function comes
+// from libeccodes through dlopen, the first time a message is made.
+#include "platform/eccodes_library.h"
+
+#include <dlfcn.h>
+#include <eccodes.h>
+
+namespace profsnd {
+
+static_assert(kBufrMissing == CODES_MISSING_DOUBLE);
+
+// The ecCodes functions the program uses, looked up once.
+struct EccodesApi {
+  void* library = nullptr;
+  decltype(&codes_bufr_handle_new_from_samples) new_from_samples = nullptr;
+  decltype(&codes_handle_new_from_message_copy) new_from_message_copy = nullptr;
+  decltype(&codes_handle_delete) handle_delete = nullptr;
+  decltype(&codes_set_long) set_long = nullptr;
+  decltype(&codes_set_double) set_double = nullptr;
+  decltype(&codes_set_string) set_string = nullptr;
+  decltype(&codes_set_missing) set_missing = nullptr;
+  decltype(&codes_set_long_array) set_long_array = nullptr;
+  decltype(&codes_set_double_array) set_double_array = nullptr;
+  decltype(&codes_get_long) get_long = nullptr;
+  decltype(&codes_get_double) get_double = nullptr;
+  decltype(&codes_get_string) get_string = nullptr;
+  decltype(&codes_get_size) get_size = nullptr;
+  decltype(&codes_get_double_array) get_double_array = nullptr;
+  decltype(&codes_is_missing) is_missing = nullptr;
+  decltype(&codes_get_message) get_message = nullptr;
+  decltype(&codes_get_error_message) error_message = nullptr;
+
+  ~EccodesApi() {
+    // The cached library stays loaded until the program ends; a library
+    // loaded for one test is closed with its table.
+    if (library) dlclose(library);
+  }
+};
+
+namespace {
+
+codes_handle* as_handle(void* h) { return static_cast<codes_handle*>(h); }
+
+template <typename F>
+bool look_up(void* library, F& f, const char* name) {
+  f = reinterpret_cast<F>(dlsym(library, name));
+  return f != nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<EccodesApi> load_eccodes_from(const char* library, std::string& why) {
+  void* lib = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+  if (!lib) {
+    why = dlerror();
+    return nullptr;
+  }
+  auto api = std::make_unique<EccodesApi>();
+  api->library = lib;
+  bool found = look_up(lib, api->new_from_samples, "codes_bufr_handle_new_from_samples") &&
+               look_up(lib, api->new_from_message_copy, "codes_handle_new_from_message_copy") &&
+               look_up(lib, api->handle_delete, "codes_handle_delete") &&
+               look_up(lib, api->set_long, "codes_set_long") &&
+               look_up(lib, api->set_double, "codes_set_double") &&
+               look_up(lib, api->set_string, "codes_set_string") &&
+               look_up(lib, api->set_missing, "codes_set_missing") &&
+               look_up(lib, api->set_long_array, "codes_set_long_array") &&
+               look_up(lib, api->set_double_array, "codes_set_double_array") &&
+               look_up(lib, api->get_long, "codes_get_long") &&
+               look_up(lib, api->get_double, "codes_get_double") &&
+               look_up(lib, api->get_string, "codes_get_string") &&
+               look_up(lib, api->get_size, "codes_get_size") &&
+               look_up(lib, api->get_double_array, "codes_get_double_array") &&
+               look_up(lib, api->is_missing, "codes_is_missing") &&
+               look_up(lib, api->get_message, "codes_get_message") &&
+               look_up(lib, api->error_message, "codes_get_error_message");
+  if (!found) {
+    why = std::string(library) + " lacks a function this program uses (too old an ecCodes)";
+    return nullptr;
+  }
+  return api;
+}
+
+const EccodesApi* load_eccodes(std::string& why) {
+  static std::shared_ptr<EccodesApi> api;
+  static bool tried = false;
+  static std::string failure;
+  if (!tried) {
+    tried = true;
+    api = load_eccodes_from("libeccodes.so.0", failure);
+    if (!api) {
+      std::string second;
+      api = load_eccodes_from("libeccodes.so", second);
+    }
+  }
+  if (!api) why = failure;
+  return api.get();
+}
+
+std::unique_ptr<BufrHandle> BufrHandle::from_sample(const EccodesApi& api, const char* sample,
+                                                    std::string& why) {
+  codes_handle* h = api.new_from_samples(nullptr, sample);
+  if (!h) {
+    why = std::string("ecCodes has no sample ") + sample;
+    return nullptr;
+  }
+  return std::unique_ptr<BufrHandle>(new BufrHandle(api, h));
+}
+
+std::unique_ptr<BufrHandle> BufrHandle::from_message(const EccodesApi& api, std::string_view bytes,
+                                                     std::string& why) {
+  codes_handle* h = api.new_from_message_copy(nullptr, bytes.data(), bytes.size());
+  if (!h) {
+    why = "not a message ecCodes can read";
+    return nullptr;
+  }
+  return std::unique_ptr<BufrHandle>(new BufrHandle(api, h));
+}
+
+BufrHandle::~BufrHandle() { api_.handle_delete(as_handle(handle_)); }
+
+int BufrHandle::set_long(const char* key, long value) {
+  return api_.set_long(as_handle(handle_), key, value);
+}
+
+int BufrHandle::set_double(const char* key, double value) {
+  return api_.set_double(as_handle(handle_), key, value);
+}
+
+int BufrHandle::set_string(const char* key, std::string_view value) {
+  std::string text(value);
+  std::size_t length = text.size();
+  return api_.set_string(as_handle(handle_), key, text.c_str(), &length);
+}
+
+int BufrHandle::set_missing(const char* key) { return api_.set_missing(as_handle(handle_), key); }
+
+int BufrHandle::set_long_array(const char* key, const std::vector<long>& values) {
+  return api_.set_long_array(as_handle(handle_), key, values.data(), values.size());
+}
+
+int BufrHandle::set_double_array(const char* key, const std::vector<double>& values) {
+  return api_.set_double_array(as_handle(handle_), key, values.data(), values.size());
+}
+
+int BufrHandle::get_long(const char* key, long& value) const {
+  return api_.get_long(as_handle(handle_), key, &value);
+}
+
+int BufrHandle::get_double(const char* key, double& value) const {
+  return api_.get_double(as_handle(handle_), key, &value);
+}
+
+int BufrHandle::get_string(const char* key, std::string& value) const {
+  char text[1024];
+  std::size_t length = sizeof text;
+  int error = api_.get_string(as_handle(handle_), key, text, &length);
+  value = error == 0 ? std::string(text) : std::string();
+  return error;
+}
+
+int BufrHandle::get_size(const char* key, std::size_t& size) const {
+  return api_.get_size(as_handle(handle_), key, &size);
+}
+
+int BufrHandle::get_double_array(const char* key, std::vector<double>& values) const {
+  std::size_t size = 0;
+  if (int error = get_size(key, size); error != 0) return error;
+  values.assign(size, 0.0);
+  int error = api_.get_double_array(as_handle(handle_), key, values.data(), &size);
+  values.resize(size);
+  return error;
+}
+
+bool BufrHandle::is_missing(const char* key) const {
+  int error = 0;
+  int missing = api_.is_missing(as_handle(handle_), key, &error);
+  return error == 0 && missing != 0;
+}
+
+std::string BufrHandle::message_bytes() const {
+  const void* bytes = nullptr;
+  std::size_t size = 0;
+  if (api_.get_message(as_handle(handle_), &bytes, &size) != 0 || !bytes) return {};
+  return std::string(static_cast<const char*>(bytes), size);
+}
+
+std::string BufrHandle::error_text(int code) const { return api_.error_message(code); }
+
+}  // namespace profsnd

@@ -1,0 +1,135 @@
+// The BUFR message beside the report, through the real binary: the option
+// and the setting, the message as bufr_dump shows it, no message without a
+// report, and a program that does not link ecCodes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "testkit/run_binary.h"
+#include "testkit/test_run.h"
+
+namespace profsnd {
+namespace {
+
+using testing::read_text;
+using testing::run_profsnd;
+using testing::source_path;
+using testing::TempDir;
+
+// "Show entire trace" N, ten limit rows, the loader's and the selection's
+// pauses, "Plot profiles" N, ENTER after the table, then no change.
+std::string worked_answers() { return "N\n" + std::string(10, '\n') + "\n\nN\n\nN\n"; }
+
+const char kWorkedReport[] = "KKXX311232305/745300653088882200023254343512210003040543491CALLSIGN \n";
+
+void copy_fixture(const TempDir& dir, const std::string& fixture) {
+  dir.write(std::filesystem::path(fixture).filename(), read_text(source_path(fixture)));
+}
+
+// Standard output of a command.
+std::string output_of(const std::string& command) {
+  std::string out;
+  if (std::FILE* p = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+bool has_line(const std::string& text, const std::string& line) {
+  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}
+
+TEST(BufrEndToEnd, WorkedCastGivesTheMessageBesideTheReport) {
+  TempDir dir;
+  copy_fixture(dir, "tests/fixtures/tesac/WORKED.TXT");
+  auto r = run_profsnd({"--bufr", "WORKED.TXT", "M", "N", "callsign", "OUT.DAT", ".01", ".04"},
+                       worked_answers(), dir.path());
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(read_text(dir.file("OUT.DAT")), kWorkedReport);
+  EXPECT_NE(r.output.find("TESAC output is: OUT.DAT\nBUFR output is: OUT.DAT.bufr\n"),
+            std::string::npos)
+      << r.output;
+
+  std::string dump = output_of("bufr_dump -p '" + dir.file("OUT.DAT.bufr") + "' 2>&1");
+  for (const char* line :
+       {"edition=4", "dataCategory=31", "internationalDataSubCategory=5",
+        "masterTablesVersionNumber=39", "typicalYear=1993", "typicalMonth=12", "typicalDay=31",
+        "typicalHour=23", "typicalMinute=5", "unexpandedDescriptors=315007",
+        "shipOrMobileLandStationIdentifier=\"CALLSIGN\"", "uniqueIdentifierForProfile=\"WORKED\"",
+        "year=1993", "month=12", "day=31", "hour=23", "minute=5", "latitude=45.5",
+        "longitude=-65.5", "extendedDelayedDescriptorReplicationFactor= {2}",
+        "#3#depthBelowWaterSurface=2", "#2#oceanographicWaterTemperature=298.58",
+        "#2#salinity=35.12", "#4#depthBelowWaterSurface=1000",
+        "#3#oceanographicWaterTemperature=277.2", "#3#salinity=34.91"})
+    EXPECT_TRUE(has_line(dump, line)) << line << "\n" << dump;
+}
+
+TEST(BufrEndToEnd, SettingForTheTransmissionSystemAndNoMessageWithout) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> env;
+    bool message;
+  };
+  const Case cases[] = {
+      {"PROFSND_BUFR=1", {{"PROFSND_BUFR", "1"}}, true},
+      {"PROFSND_BUFR=0", {{"PROFSND_BUFR", "0"}}, false},
+      {"neither", {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    copy_fixture(dir, "tests/fixtures/tesac/WORKED.TXT");
+    auto r = run_profsnd({"WORKED.TXT", "M", "N", "callsign", "OUT.DAT", ".01", ".04"},
+                         worked_answers(), dir.path(), c.env);
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(read_text(dir.file("OUT.DAT")), kWorkedReport);
+    EXPECT_EQ(std::filesystem::exists(dir.file("OUT.DAT.bufr")), c.message);
+  }
+}
+
+TEST(BufrEndToEnd, TemperatureOnlySippicanCastInTheXbtTemplate) {
+  TempDir dir;
+  copy_fixture(dir, "tests/fixtures/edf/mk21/T5_00004.EDF");
+  // Tolerances given; "Show entire trace" Y; the pauses; "Plot profiles" N;
+  // ENTER after the table; no change.
+  auto r = run_profsnd({"--bufr", "T5_00004.EDF", "M", "N", "SHIP1", "", ".01", ".04"},
+                       "Y\n\n\n\n\nN\n\nN\n", dir.path());
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  const std::string name = "T230117.021.bufr";
+  ASSERT_TRUE(std::filesystem::exists(dir.file(name))) << r.output;
+  std::string dump = output_of("bufr_dump -p '" + dir.file(name) + "' 2>&1");
+  for (const char* line :
+       {"unexpandedDescriptors=315004", "internationalDataSubCategory=3",
+        "shipOrMobileLandStationIdentifier=\"SHIP1\"", "uniqueIdentifierForProfile=\"T5_00004\"",
+        "instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement=11",
+        "waterTemperatureProfileRecorderTypes=6", "year=2023", "month=1", "day=17", "hour=21",
+        "minute=54", "#2#depthBelowWaterSurface=0", "#2#oceanographicWaterTemperature=288.53"})
+    EXPECT_TRUE(has_line(dump, line)) << line << "\n" << dump.substr(0, 3000);
+  EXPECT_EQ(dump.find("salinity="), std::string::npos);
+}
+
+TEST(BufrEndToEnd, NoReportNoMessage) {
+  TempDir dir;
+  copy_fixture(dir, "tests/fixtures/tesac/ONELEVEL.TXT");
+  auto r = run_profsnd({"--bufr", "ONELEVEL.TXT", "M", "N", "CALLSIGN", "OUT.DAT", ".01", ".04"},
+                       "N\n" + std::string(10, '\n') + "\nN\n", dir.path());
+  EXPECT_EQ(r.exit_code, 1) << r.output;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.DAT")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.DAT.bufr")));
+}
+
+TEST(BufrEndToEnd, ProgramDoesNotLinkEccodes) {
+  std::string libraries = output_of(std::string("ldd '") + PROFSND_BINARY + "' 2>&1");
+  ASSERT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
+  EXPECT_EQ(libraries.find("eccodes"), std::string::npos) << libraries;
+}
+
+}  // namespace
+}  // namespace profsnd
