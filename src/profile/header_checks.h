@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "state/run.h"
@@ -14,6 +15,26 @@ namespace profsnd {
 // comment ("//" in columns 1-2), echoing every line read. The end of the
 // file here is the fatal run-time stop, naming the file.
 void read_header_line(Run& run);
+
+struct ParsedPosition {
+  std::int16_t degrees = 0;
+  float minutes = 0.0f;  // 0 <= minutes < 60
+  char hemisphere = ' ';
+};
+
+// The position in an upper-cased text: degrees, then minutes, then seconds
+// (any of them with a fraction), and the hemisphere letter anywhere (the
+// first of letters wins, and is the default when letter_required is false).
+// nullopt for a text that holds no number, more than three numbers, a letter
+// other than the hemisphere against a number, seconds or minutes of 60 or
+// more, or degrees past limit. hemisphere is the letter chosen, on failure
+// too.
+std::optional<ParsedPosition> parse_position_text(std::string_view text, std::string_view letters,
+                                                  int limit, char& hemisphere,
+                                                  bool letter_required);
+
+// The record " Position read=" with degrees, minutes and hemisphere.
+void write_position_read(Run& run, std::int16_t degrees, float minutes, char hemisphere);
 
 // Parses a latitude or longitude from text[0..length) (upper-cased in place).
 // letters: the default hemisphere letter, then the alternative ("NS", "WE");

@@ -80,6 +80,37 @@ TEST(ParsePosition, TableOfTexts) {
   }
 }
 
+// Damaged texts are refused instead of read as a position elsewhere; the
+// forms operators type keep their reading.
+TEST(ParsePosition, TextsHoldingMoreThanAPositionAreFormatErrors) {
+  const PositionCase cases[] = {
+      {"025 1e308 W", false, 0, 0.0f, 'W', 0, false},
+      {"7e1 52.71 W", false, 0, 0.0f, 'W', 0, false},
+      {"7E1 52.7124W", false, 0, 0.0f, 'W', 0, false},
+      {"47x 49.33 N", true, 0, 0.0f, 'N', 0, false},
+      {"025 12 75 W", false, 0, 0.0f, 'W', 0, false},
+      {"025 12 30 10 W", false, 0, 0.0f, 'W', 0, false},
+      {"44S 41.056N", true, 0, 0.0f, 'N', 0, false},  // the other hemisphere against a number
+      {"47 49.33N", true, 47, 49.33f, 'N', 49, true},
+      {"N44 41.056", true, 44, 41.056f, 'N', 41, true},
+      {"w63 38.633", false, 63, 38.633f, 'W', 39, true},
+      {"21;28;17.89274 N", true, 21, 28.2982f, 'N', 28, true},
+      {"065 30 WEST", false, 65, 30.0f, 'W', 30, true},
+      {"47.5", true, 47, 30.0f, 'N', 30, true},
+      {"025 12 59.9 W", false, 25, 12.9983f, 'W', 13, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("text \"") + c.text + "\"");
+    Parsed p = parse(c.text, c.latitude ? "NS" : "WE", c.latitude ? 90 : 180);
+    EXPECT_EQ(p.status, c.ok ? 0 : 1);
+    EXPECT_EQ(p.degrees, c.degrees);
+    EXPECT_NEAR(p.minutes, c.minutes, 0.001f);
+    EXPECT_EQ(p.hemisphere, c.hemisphere);
+    EXPECT_EQ(round_minutes(p.minutes), c.stored_minutes);
+    EXPECT_EQ(p.transcript.find("Position format error.") != std::string::npos, !c.ok) << p.transcript;
+  }
+}
+
 TEST(ParsePosition, SuccessRecord) {
   Parsed p = parse("47 49.33n", "NS", 90, "");
   EXPECT_EQ(p.transcript, "Position read= 47 49.33 N\n");
