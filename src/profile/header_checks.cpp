@@ -94,6 +94,24 @@ std::optional<ParsedPosition> parse_position_text(std::string_view t, std::strin
   return ParsedPosition{static_cast<std::int16_t>(whole_degrees), mins, hemisphere};
 }
 
+std::optional<TypedPosition> parse_typed_position(std::string_view answer) {
+  std::string text = upper_cased(std::string(trimmed(answer)));
+  std::string_view t = text;
+  auto both = [&](std::size_t split) -> std::optional<TypedPosition> {
+    if (split == std::string_view::npos || split > t.size()) return std::nullopt;
+    char lat_letter = ' ', lon_letter = ' ';
+    auto lat = parse_position_text(t.substr(0, split), "NS", 90, lat_letter, true);
+    auto lon = parse_position_text(t.substr(split), "WE", 180, lon_letter, true);
+    if (!lat || !lon) return std::nullopt;
+    return TypedPosition{*lat, *lon};
+  };
+  // The letter after the numbers (47 49.33 N 125 22.16 W) or before them
+  // (N47 49.33 W125 22.16).
+  std::size_t lat_letter = t.find_first_of("NS");
+  if (auto p = both(lat_letter == std::string_view::npos ? lat_letter : lat_letter + 1)) return p;
+  return both(t.find_first_of("WE"));
+}
+
 void write_position_read(Run& run, std::int16_t degrees, float minutes, char hemisphere) {
   write_record(run.console(), " Position read=" + format_i(degrees, 3, 2) + format_f(minutes, 6, 2) +
                                   " " + std::string(1, hemisphere));

@@ -33,6 +33,13 @@ std::optional<ParsedPosition> parse_position_text(std::string_view text, std::st
                                                   int limit, char& hemisphere,
                                                   bool letter_required);
 
+// A latitude and a longitude typed by the operator, in this order, each
+// with its hemisphere letter (after the numbers or before them).
+struct TypedPosition {
+  ParsedPosition latitude, longitude;
+};
+std::optional<TypedPosition> parse_typed_position(std::string_view answer);
+
 // The record " Position read=" with degrees, minutes and hemisphere.
 void write_position_read(Run& run, std::int16_t degrees, float minutes, char hemisphere);
 
