@@ -65,7 +65,7 @@ std::vector<std::string_view> cnv_fields(std::string_view row, int column_count)
 }
 
 void read_cnv_file(Run& run) {
-  read_seabird_header(run);
+  read_cnv_header(run);
   // As for the .HDR file: without the upload time or a good position the
   // cast gets no report, so its data are not loaded.
   if (run.header.status != 0) return;

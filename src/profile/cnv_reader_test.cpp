@@ -102,18 +102,19 @@ TEST(CnvReader, DowncastWithSalinityFromConductivity) {
   TestRun t("\n");
   auto r = read_cnv(t, fixture("DOWNCAST.CNV"), "DOWNCAST.CNV");
   const StationHeader& h = t.run.header;
+  // The GPS time of the NMEA UTC line, not the upload time a month later.
   EXPECT_EQ(h.year, 2011);
-  EXPECT_EQ(h.month, 9);
+  EXPECT_EQ(h.month, 8);
   EXPECT_EQ(h.day, 24);
   EXPECT_EQ(h.hour, 7);
-  EXPECT_EQ(h.minute, 52);
+  EXPECT_EQ(h.minute, 55);
   EXPECT_EQ(h.lat_degrees, 2);
   EXPECT_EQ(h.lat_minutes, 0);
   EXPECT_EQ(h.lat_hemisphere, 'S');
   EXPECT_EQ(h.lon_degrees, 38);
   EXPECT_EQ(h.lon_minutes, 0);
   EXPECT_EQ(h.lon_hemisphere, 'W');
-  EXPECT_NE(r.transcript.find("Time read YYYYMMDDHHMM=2011 09 24 07 52"), std::string::npos)
+  EXPECT_NE(r.transcript.find("Time read YYYYMMDDHHMM=2011 08 24 07 55"), std::string::npos)
       << r.transcript;
   EXPECT_EQ(h.vertical_code, 'D');
   EXPECT_EQ(h.status, 0);

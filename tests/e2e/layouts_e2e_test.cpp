@@ -90,10 +90,10 @@ TEST(CnvFiles, SamplesAreReadAndCutAsTheirDataSay) {
     const char* cut;
     const char* read;
   } cases[] = {
-      {"PIRA001.cnv", "2011 09 24 07 52", " 02  0.07 S", " 38  0.39 W",
+      {"PIRA001.cnv", "2011 08 24 07 55", " 02  0.07 S", " 38  0.39 W",
        "Cut depth order 2 2.007 2.126", "Read    1 depths. Max=      2.13"},
       // Touching columns; the salinity column past column 80 holds 1999.
-      {"missing_whitespace.cnv", "2017 05 24 06 41", " 51 34.21 N", " 02 15.46 E",
+      {"missing_whitespace.cnv", "2017 05 24 04 41", " 51 34.21 N", " 02 15.46 E",
        "Cut min/max salt limit 32.0 1999.0 37.0", "Read    0 depths.\n"},
       // The old SEASOFT file's first scan holds 99.0 in every sensor.
       {"BED0302.CNV", "2003 10 15 11 38", " 44 41.06 N", " 63 38.63 W",
@@ -121,10 +121,10 @@ TEST(CnvFiles, DowncastWithSalinityFromConductivityGetsItsReport) {
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_TRUE(has(r.output, "PROFSND DOWNCAST.CNV D Y CALL OUT.DAT"));
   EXPECT_TRUE(has(r.output, "Read   20 depths. Max=     40.00"));
-  // 24 Sep 2011 07:52, 2 00 S 38 00 W; 2 dbar 27.05 36.20 first, 40 dbar
-  // (39.8 m) 12.00 35.20 last.
+  // 24 Aug 2011 07:55 (the GPS time), 2 00 S 38 00 W; 2 dbar 27.05 36.20
+  // first, 40 dbar (39.8 m) 12.00 35.20 last.
   std::string report = read_text(dir.file("OUT.DAT"));
-  EXPECT_EQ(report.rfind("KKXX240910752/502000380088881200023270543620", 0), 0u) << report;
+  EXPECT_EQ(report.rfind("KKXX240810755/502000380088881200023270543620", 0), 0u) << report;
   EXPECT_TRUE(has(report, "200403120043520CALL")) << report;
 }
 
