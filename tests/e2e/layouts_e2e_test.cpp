@@ -79,8 +79,8 @@ TEST(TskRecordFiles, XbtCastIsTemperatureOnly) {
 }
 
 // Raw .cnv casts as the ships' deck units wrote them: the header is read
-// and echoed, and the loader's cuts decide; none of these samples holds a
-// stretch of increasing pressures with good values, so none gets a report.
+// and echoed, the raw scans are binned, and the loader's cuts decide; with
+// the default limits none of these samples gets a report.
 TEST(CnvFiles, SamplesAreReadAndCutAsTheirDataSay) {
   struct Case {
     const char* sample;
@@ -90,14 +90,19 @@ TEST(CnvFiles, SamplesAreReadAndCutAsTheirDataSay) {
     const char* cut;
     const char* read;
   } cases[] = {
+      // The GPS time; the excerpt never goes below 2.24 dbar.
       {"PIRA001.cnv", "2011 08 24 07 55", " 02  0.07 S", " 38  0.39 W",
-       "Cut depth order 2 2.007 2.126", "Read    1 depths. Max=      2.13"},
+       "Raw scans: 282 read, 111 used, greatest pressure 2.24 dbar, 3 bins of 1 dbar\n"
+       "Left out: 171 after the greatest pressure\n",
+       "Read    1 depths. Max=      2.00"},
       // Touching columns; the salinity column past column 80 holds 1999.
       {"missing_whitespace.cnv", "2017 05 24 04 41", " 51 34.21 N", " 02 15.46 E",
-       "Cut min/max salt limit 32.0 1999.0 37.0", "Read    0 depths.\n"},
-      // The old SEASOFT file's first scan holds 99.0 in every sensor.
+       "Raw scans: 2072 read, 0 used, 0 bins of 1 dbar\nLeft out: 1676 flagged, 396 of impossible salinity\n",
+       "Read    0 depths.\n"},
+      // The old SEASOFT file's first scan holds 99.0 in every sensor and is
+      // left out; the harbour water is fresher than the default limit.
       {"BED0302.CNV", "2003 10 15 11 38", " 44 41.06 N", " 63 38.63 W",
-       "Cut min/max temp limit -2.0 99.0 34.0", "Read    0 depths.\n"},
+       "Cut min/max salt limit 32.0 29.921 37.0", "Read    0 depths.\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;
