@@ -111,6 +111,46 @@ TEST(ParsePosition, TextsHoldingMoreThanAPositionAreFormatErrors) {
   }
 }
 
+// A position typed at the console: latitude then longitude, each with its
+// hemisphere letter, checked as a header's position is.
+TEST(TypedPosition, LatitudeAndLongitudeWithTheirLetters) {
+  struct Case {
+    const char* answer;
+    bool ok;
+    int lat_degrees = 0;
+    float lat_minutes = 0.0f;
+    char lat_hemisphere = ' ';
+    int lon_degrees = 0;
+    float lon_minutes = 0.0f;
+    char lon_hemisphere = ' ';
+  } cases[] = {
+      {"35 30.5 N 140 10.25 E", true, 35, 30.5f, 'N', 140, 10.25f, 'E'},
+      {"47 49.33s 125 22.16w", true, 47, 49.33f, 'S', 125, 22.16f, 'W'},
+      {"N47 49.33 W125 22.16", true, 47, 49.33f, 'N', 125, 22.16f, 'W'},
+      {"21;28;17.9 N, 158;01;30 W", true, 21, 28.2983f, 'N', 158, 1.5f, 'W'},
+      {"47.5 S 12.25 E", true, 47, 30.0f, 'S', 12, 15.0f, 'E'},
+      {"35 30.5 140 10.25", false},       // no hemisphere letters
+      {"35 30.5 N 140 10.25", false},     // no longitude letter
+      {"35 30.5 N", false},               // no longitude
+      {"91 00 N 140 00 E", false},
+      {"35 30 N 181 00 E", false},
+      {"7e1 10 N 140 10 E", false},
+      {"35 30 75 N 140 10 E", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    auto p = parse_typed_position(c.answer);
+    ASSERT_EQ(p.has_value(), c.ok);
+    if (!p) continue;
+    EXPECT_EQ(p->latitude.degrees, c.lat_degrees);
+    EXPECT_NEAR(p->latitude.minutes, c.lat_minutes, 0.001f);
+    EXPECT_EQ(p->latitude.hemisphere, c.lat_hemisphere);
+    EXPECT_EQ(p->longitude.degrees, c.lon_degrees);
+    EXPECT_NEAR(p->longitude.minutes, c.lon_minutes, 0.001f);
+    EXPECT_EQ(p->longitude.hemisphere, c.lon_hemisphere);
+  }
+}
+
 TEST(ParsePosition, SuccessRecord) {
   Parsed p = parse("47 49.33n", "NS", 90, "");
   EXPECT_EQ(p.transcript, "Position read= 47 49.33 N\n");
