@@ -1,14 +1,18 @@
 // Timings of the hot paths on a 5000-level cast: loading the data lines with
 // their cuts, the significant-level selection (a smooth cast, and a spiky
 // one that escalates the tolerances 49 times before it is rejected), and the
-// report encoder. Each reports levels per second.
+// report encoder. Each reports levels per second. Besides, a raw Sea-Bird
+// file of a million scans read and binned into its downcast, in scans per
+// second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "platform/stream_console.h"
+#include "profile/cnv_reader.h"
 #include "qc/inflection_points.h"
 #include "qc/profile_loader.h"
 #include "tesac/tesac_encoder.h"
@@ -144,6 +148,50 @@ void BM_EncodeReport(benchmark::State& state) {
   count_levels(state);
 }
 BENCHMARK(BM_EncodeReport)->Unit(benchmark::kMicrosecond);
+
+// A million raw scans at 24 a second: a descent of about 1 m/s to 1200 dbar
+// with the ship's roll in loops of 0.4 dbar, then the upcast; pressure,
+// temperature, conductivity (the salinity is derived for every scan) and
+// the flag column.
+constexpr int kRawScans = 1'000'000;
+
+std::string raw_scan_file() {
+  std::string text =
+      "* System UpLoad Time = Mar 14 2021 18:02:11\n* NMEA Latitude = 21 28.30 N\n"
+      "* NMEA Longitude = 158 01.50 W\n* NMEA UTC (Time) = Mar 14 2021  15:47:30\n"
+      "# name 0 = prDM: Pressure, Digiquartz [db]\n# name 1 = t090C: Temperature [ITS-90, deg C]\n"
+      "# name 2 = c0S/m: Conductivity [S/m]\n# name 3 = flag:  0.000e+00\n"
+      "# bad_flag = -9.990e-29\n*END*\n";
+  text.reserve(text.size() + static_cast<std::size_t>(kRawScans) * 45);
+  constexpr int kDown = 600'000;
+  char row[64];
+  for (int i = 0; i < kRawScans; ++i) {
+    const double way = i < kDown ? i : 2.0 * kDown - i;
+    const double p = std::max(0.0, 0.002 * way + 0.4 * std::sin(i * 0.0523));
+    const double t = smooth_temperature(static_cast<float>(p));
+    std::snprintf(row, sizeof row, "%11.3f%11.4f%11.6f%11.3e\n", p, t, 4.2 + 0.1 * (t - 15.0), 0.0);
+    text += row;
+  }
+  return text;
+}
+
+void BM_BinRawScans(benchmark::State& state) {
+  testing::TempDir dir;
+  dir.write("RAW.CNV", raw_scan_file());
+  BenchRun b;
+  b.run.limits.value.fill(0.0f);
+  for (auto _ : state) {
+    b.run.header.input_name = "RAW.CNV";
+    b.run.data_file.open(dir.file("RAW.CNV"));
+    read_cnv_file(b.run);
+    b.run.data_file.close();
+    benchmark::DoNotOptimize(b.run.header.level_count);
+  }
+  if (b.run.header.level_count < 1200) state.SkipWithError("the downcast lost its bins");
+  state.counters["bins"] = b.run.header.level_count;
+  state.counters["scans"] = benchmark::Counter(kRawScans, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_BinRawScans)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace profsnd

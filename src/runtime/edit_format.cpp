@@ -45,7 +45,20 @@ std::optional<double> read_f_field(std::string_view text, int decimals) {
     if (eneg) exponent = -exponent;
   }
   long scale = point ? fraction_digits : decimals;
-  std::string number = digits + "e" + std::to_string(exponent - scale);
+  const long power = exponent - scale;
+  // The usual field (up to 15 digits, a power of ten up to 22) in one
+  // operation on two exact doubles, which rounds as the full conversion
+  // does; a raw cast has millions of fields.
+  if (digits.size() <= 15 && power >= -22 && power <= 22) {
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    double mantissa = 0.0;
+    for (char c : digits) mantissa = mantissa * 10.0 + (c - '0');
+    const double v = power < 0 ? mantissa / kPowersOfTen[-power] : mantissa * kPowersOfTen[power];
+    return negative ? -v : v;
+  }
+  std::string number = digits + "e" + std::to_string(power);
   double v = std::strtod(number.c_str(), nullptr);
   return negative ? -v : v;
 }
