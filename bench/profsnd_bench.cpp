@@ -15,6 +15,7 @@
 #include "profile/cnv_reader.h"
 #include "qc/inflection_points.h"
 #include "qc/profile_loader.h"
+#include "qc/scan_bins.h"
 #include "tesac/tesac_encoder.h"
 #include "testkit/test_run.h"
 
@@ -192,6 +193,23 @@ void BM_BinRawScans(benchmark::State& state) {
   state.counters["scans"] = benchmark::Counter(kRawScans, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_BinRawScans)->Unit(benchmark::kMillisecond);
+
+// The raw-scan stage alone, on the same scans already taken apart.
+void BM_BinScansInMemory(benchmark::State& state) {
+  std::vector<RawScan> scans;
+  scans.reserve(kRawScans);
+  for (int i = 0; i < kRawScans; ++i) {
+    const double way = i < 600'000 ? i : 1'200'000.0 - i;
+    const float p = static_cast<float>(std::max(0.0, 0.002 * way + 0.4 * std::sin(i * 0.0523)));
+    scans.push_back(RawScan{LevelValues{p, smooth_temperature(p), smooth_salinity(p)}, false});
+  }
+  for (auto _ : state) {
+    ScanBins bins = bin_raw_scans(scans, false);
+    benchmark::DoNotOptimize(bins.levels.data());
+  }
+  state.counters["scans"] = benchmark::Counter(kRawScans, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_BinScansInMemory)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace profsnd
