@@ -48,11 +48,13 @@ int find_flag_column(const std::vector<std::string>& names) {
 }
 
 // The flag column's value marks a scan bad unless it reads as 0 (the maker's
-// editing writes the bad-value flag there).
+// editing writes the bad-value flag there); a row cut short before it is
+// marked too.
 bool flag_marks_bad(const std::vector<std::string_view>& fields, int flag_column) {
   if (flag_column < 0) return false;
-  if (static_cast<std::size_t>(flag_column) >= fields.size()) return true;
-  auto v = read_f_field(fields[static_cast<std::size_t>(flag_column)], 0);
+  const std::string_view text = fields[static_cast<std::size_t>(flag_column)];
+  if (trimmed_length(text) == 0) return true;
+  auto v = read_f_field(text, 0);
   return !v || *v != 0.0;
 }
 
@@ -121,8 +123,8 @@ std::vector<std::string_view> cnv_fields(std::string_view row, int column_count)
 
 void read_cnv_file(Run& run) {
   read_cnv_header(run);
-  // As for the .HDR file: without the upload time or a good position the
-  // cast gets no report, so its data are not loaded.
+  // As for the .HDR file: without a time for the cast it gets no report, so
+  // its data are not loaded.
   if (run.header.status != 0) return;
 
   // The column table, up to the *END* line that closes the header.
