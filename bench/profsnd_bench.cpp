@@ -3,18 +3,22 @@
 // one that escalates the tolerances 49 times before it is rejected), and the
 // report encoder, and the BUFR message of the whole cast (both templates,
 // the levels set as whole arrays or key by key, with the process's peak
-// memory). Each reports levels per second.
+// memory). Each reports levels per second. Besides, a raw Sea-Bird file of a
+// million scans read and binned into its downcast, in scans per second.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "bufr/bufr_message.h"
 #include "platform/stream_console.h"
+#include "profile/cnv_reader.h"
 #include "qc/inflection_points.h"
 #include "qc/profile_loader.h"
+#include "qc/scan_bins.h"
 #include "tesac/tesac_encoder.h"
 #include "testkit/test_run.h"
 
@@ -183,6 +187,67 @@ BENCHMARK(BM_BufrMessage)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"xbt", "per_level_keys"})
     ->Unit(benchmark::kMillisecond);
+
+// A million raw scans at 24 a second: a descent of about 1 m/s to 1200 dbar
+// with the ship's roll in loops of 0.4 dbar, then the upcast; pressure,
+// temperature, conductivity (the salinity is derived for every scan) and
+// the flag column.
+constexpr int kRawScans = 1'000'000;
+
+std::string raw_scan_file() {
+  std::string text =
+      "* System UpLoad Time = Mar 14 2021 18:02:11\n* NMEA Latitude = 21 28.30 N\n"
+      "* NMEA Longitude = 158 01.50 W\n* NMEA UTC (Time) = Mar 14 2021  15:47:30\n"
+      "# name 0 = prDM: Pressure, Digiquartz [db]\n# name 1 = t090C: Temperature [ITS-90, deg C]\n"
+      "# name 2 = c0S/m: Conductivity [S/m]\n# name 3 = flag:  0.000e+00\n"
+      "# bad_flag = -9.990e-29\n*END*\n";
+  text.reserve(text.size() + static_cast<std::size_t>(kRawScans) * 45);
+  constexpr int kDown = 600'000;
+  char row[64];
+  for (int i = 0; i < kRawScans; ++i) {
+    const double way = i < kDown ? i : 2.0 * kDown - i;
+    const double p = std::max(0.0, 0.002 * way + 0.4 * std::sin(i * 0.0523));
+    const double t = smooth_temperature(static_cast<float>(p));
+    std::snprintf(row, sizeof row, "%11.3f%11.4f%11.6f%11.3e\n", p, t, 4.2 + 0.1 * (t - 15.0), 0.0);
+    text += row;
+  }
+  return text;
+}
+
+void BM_BinRawScans(benchmark::State& state) {
+  testing::TempDir dir;
+  dir.write("RAW.CNV", raw_scan_file());
+  BenchRun b;
+  b.run.limits.value.fill(0.0f);
+  for (auto _ : state) {
+    b.run.header.input_name = "RAW.CNV";
+    b.run.data_file.open(dir.file("RAW.CNV"));
+    read_cnv_file(b.run);
+    b.run.data_file.close();
+    benchmark::DoNotOptimize(b.run.header.level_count);
+  }
+  if (b.run.header.level_count < 1200) state.SkipWithError("the downcast lost its bins");
+  state.counters["bins"] = b.run.header.level_count;
+  state.counters["scans"] = benchmark::Counter(kRawScans, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_BinRawScans)->Unit(benchmark::kMillisecond);
+
+// The raw-scan stage alone, on the same scans already taken apart.
+void BM_BinScansInMemory(benchmark::State& state) {
+  std::vector<RawScan> scans;
+  scans.reserve(kRawScans);
+  for (int i = 0; i < kRawScans; ++i) {
+    const double way = i < 600'000 ? i : 1'200'000.0 - i;
+    const float p = static_cast<float>(std::max(0.0, 0.002 * way + 0.4 * std::sin(i * 0.0523)));
+    scans.push_back(RawScan{LevelValues{p, smooth_temperature(p), smooth_salinity(p)}, false});
+  }
+  for (auto _ : state) {
+    ScanBins bins = bin_raw_scans(scans, false);
+    benchmark::DoNotOptimize(bins.levels.data());
+  }
+  state.counters["scans"] = benchmark::Counter(kRawScans, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_BinScansInMemory)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace profsnd

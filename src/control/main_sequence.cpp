@@ -11,6 +11,7 @@
 #include "plot/profile_view.h"
 #include "profile/ascii_export_reader.h"
 #include "profile/cnv_reader.h"
+#include "profile/header_checks.h"
 #include "profile/instrument_readers.h"
 #include "profile/pressure_to_depth.h"
 #include "qc/inflection_points.h"
@@ -174,6 +175,31 @@ InstrumentSource source_of(InputType type) {
   return InstrumentSource::unknown;
 }
 
+// A pass whose header gave no valid position: the operator may type the
+// cast's position, read with the header's checks and hemisphere letters
+// required. True when a position was typed; ENTER alone (the answer of a
+// console that nobody watches) refuses the pass.
+bool ask_typed_position(Run& run) {
+  Console& c = run.console();
+  for (;;) {
+    write_prompt(c, " Enter the position (dd mm.mm N ddd mm.mm E), or ENTER alone for no report: ");
+    const std::string answer = read_answer(c, 80);
+    if (trimmed_length(answer) == 0) return false;
+    auto typed = parse_typed_position(answer);
+    if (!typed) continue;
+    StationHeader& h = run.header;
+    h.lat_degrees = typed->latitude.degrees;
+    h.lat_minutes = round_minutes(typed->latitude.minutes);
+    h.lat_hemisphere = typed->latitude.hemisphere;
+    h.lon_degrees = typed->longitude.degrees;
+    h.lon_minutes = round_minutes(typed->longitude.minutes);
+    h.lon_hemisphere = typed->longitude.hemisphere;
+    write_position_read(run, h.lat_degrees, typed->latitude.minutes, h.lat_hemisphere);
+    write_position_read(run, h.lon_degrees, typed->longitude.minutes, h.lon_hemisphere);
+    return true;
+  }
+}
+
 void process_profile(Run& run) {
   StationHeader& h = run.header;
   h.vertical_code = upper_cased(std::string(1, h.vertical_code))[0];
@@ -269,7 +295,9 @@ int run_main_sequence(Run& run) {
       if (h.status == 0 && !run.position_error_file.empty()) {
         write_record(run.console(),
                      " *** ERROR No valid position in header file: " + run.position_error_file);
-        h.status = 1;
+        // Only a cast that can give a report is worth a typed position.
+        if (h.level_count > 1 && ask_typed_position(run)) run.position_error_file.clear();
+        else h.status = 1;
       }
       if (h.status == 0) process_profile(run);
       if (!ask_yes_no(run, "Change tolerences and/or limits")) break;

@@ -1,6 +1,8 @@
 // Month names and Gregorian date arithmetic of the header readers.
 #include "profile/calendar.h"
 
+#include <vector>
+
 namespace profsnd {
 
 namespace {
@@ -50,6 +52,60 @@ CalendarTime normalise_calendar(CalendarTime t) {
   long days = days_from_civil(year, month, t.day) + floor_div(hour, 24);
   civil_from_days(days, r.year, r.month, r.day);
   return r;
+}
+
+namespace {
+
+// The number in digits[0..), or -1 when the text is not all digits or is
+// empty or longer than max_digits.
+int digits_value(std::string_view digits, std::size_t max_digits) {
+  if (digits.empty() || digits.size() > max_digits) return -1;
+  int v = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+}  // namespace
+
+std::optional<CalendarTime> parse_month_day_year_time(std::string_view text) {
+  std::vector<std::string_view> words;
+  std::size_t p = 0;
+  while (words.size() < 4) {
+    while (p < text.size() && (text[p] == ' ' || text[p] == '\t')) ++p;
+    if (p >= text.size()) break;
+    std::size_t end = p;
+    while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
+    words.push_back(text.substr(p, end - p));
+    p = end;
+  }
+  if (words.size() < 4 || words[0].size() != 3) return std::nullopt;
+  constexpr std::string_view kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  const std::size_t at = kMonths.find(words[0]);
+  if (at == std::string_view::npos || at % 3 != 0) return std::nullopt;
+  CalendarTime t;
+  t.month = static_cast<int>(at / 3) + 1;
+  t.day = digits_value(words[1], 2);
+  t.year = words[2].size() == 4 ? digits_value(words[2], 4) : -1;
+  std::string_view clock = words[3];
+  const std::size_t colon = clock.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  t.hour = digits_value(clock.substr(0, colon), 2);
+  std::string_view rest = clock.substr(colon + 1);
+  const std::size_t second_colon = rest.find(':');
+  t.minute = digits_value(rest.substr(0, second_colon), 2);
+  const int second =
+      second_colon == std::string_view::npos ? 0 : digits_value(rest.substr(second_colon + 1), 2);
+  if (t.day < 1 || t.day > 31 || t.year < 0 || t.hour < 0 || t.hour > 23 || t.minute < 0 ||
+      t.minute > 59 || second < 0 || second > 59)
+    return std::nullopt;
+  return t;
+}
+
+long minutes_since_1970(const CalendarTime& t) {
+  return (days_from_civil(t.year, t.month, t.day) * 24 + t.hour) * 60 + t.minute;
 }
 
 CalendarTime local_to_gmt(CalendarTime local, int zone_hours) {

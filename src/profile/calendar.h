@@ -3,6 +3,7 @@
 // and time after an hour or minute has left its range (time-zone changes).
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace profsnd {
@@ -24,6 +25,16 @@ int month_number(std::string_view name);
 // the day, month and year on the Gregorian calendar (leap years included);
 // a day past the end of its month moves on into the next.
 CalendarTime normalise_calendar(CalendarTime t);
+
+// A date and time written "Jul 25 2004  14:55:24": the month's name (as
+// month_number takes it, and only a real one), day, four-digit year and
+// hh:mm with optional seconds (not kept), separated by blanks; anything
+// after them is not looked at. nullopt when the text holds no such date and
+// time.
+std::optional<CalendarTime> parse_month_day_year_time(std::string_view text);
+
+// Minutes from 1970-01-01 00:00 to t (a normalised date and time).
+long minutes_since_1970(const CalendarTime& t);
 
 // Local time to GMT: local time is zone_hours ahead of GMT.
 CalendarTime local_to_gmt(CalendarTime local, int zone_hours);

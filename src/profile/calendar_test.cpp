@@ -57,5 +57,32 @@ TEST(NormaliseCalendar, OutOfRangeFieldsNeverBreakIt) {
   EXPECT_TRUE(t == (CalendarTime{2000, 2, 2, 2, 15}));
 }
 
+TEST(MonthDayYearTime, OnlyWholeDatesAndTimesRead) {
+  struct Case {
+    const char* text;
+    std::optional<CalendarTime> time;
+  } cases[] = {
+      {"Jul 25 2004  14:55:24", CalendarTime{2004, 7, 25, 14, 55}},
+      {"Feb 09 2015 08:26:04 [Instrument's time stamp, header]", CalendarTime{2015, 2, 9, 8, 26}},
+      {"Dec 1 1999 0:05", CalendarTime{1999, 12, 1, 0, 5}},
+      {"14:55:24", std::nullopt},
+      {"JUL 25 2004 14:55:24", std::nullopt},
+      {"Jul 25 04 14:55:24", std::nullopt},
+      {"Jul 32 2004 14:55:24", std::nullopt},
+      {"Jul 25 2004 24:00:00", std::nullopt},
+      {"Jul 25 2004 14:5x", std::nullopt},
+      {"ulA 25 2004 14:55", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto t = parse_month_day_year_time(c.text);
+    ASSERT_EQ(t.has_value(), c.time.has_value());
+    if (t) {
+      EXPECT_TRUE(*t == *c.time);
+    }
+  }
+  EXPECT_EQ(minutes_since_1970({1970, 1, 2, 0, 30}), 24 * 60 + 30);
+}
+
 }  // namespace
 }  // namespace profsnd

@@ -1,10 +1,13 @@
-// The .cnv reader. The header keys are found by the .HDR reader itself, so a
-// .cnv and a .HDR of the same cast give the same date, time and position.
+// The .cnv reader. The header keys are found by the .HDR reader's own
+// search, so a .cnv and a .HDR of the same cast give the same position. A
+// file whose header names no bin averaging holds the deck unit's raw scans:
+// they go through the raw-scan stage, and the loader gets its bins.
 #include "profile/cnv_reader.h"
 
 #include "profile/column_names.h"
 #include "profile/instrument_readers.h"
 #include "qc/profile_loader.h"
+#include "qc/scan_bins.h"
 #include "runtime/console_records.h"
 #include "runtime/edit_format.h"
 #include "runtime/fixed_text.h"
@@ -17,6 +20,8 @@ constexpr std::size_t kColumnWidth = 11;
 // Header lines are read up to this length (the XML lines of newer files are
 // long; the lines wanted here are short).
 constexpr std::size_t kHeaderLine = 1024;
+// Data rows are read whole up to this length.
+constexpr std::size_t kWholeRow = 1 << 16;
 
 bool starts_with(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
 
@@ -33,6 +38,58 @@ std::optional<double> parse_bad_flag(std::string_view line) {
   std::string_view value = stripped(line.substr(eq + 1));
   if (value.empty()) return std::nullopt;
   return read_f_field(value, 0);
+}
+
+// The column named "flag", -1 when there is none.
+int find_flag_column(const std::vector<std::string>& names) {
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (trimmed(names[i]) == "flag") return static_cast<int>(i);
+  return -1;
+}
+
+// The flag column's value marks a scan bad unless it reads as 0 (the maker's
+// editing writes the bad-value flag there); a row cut short before it is
+// marked too.
+bool flag_marks_bad(const std::vector<std::string_view>& fields, int flag_column) {
+  if (flag_column < 0) return false;
+  const std::string_view text = fields[static_cast<std::size_t>(flag_column)];
+  if (trimmed_length(text) == 0) return true;
+  auto v = read_f_field(text, 0);
+  return !v || *v != 0.0;
+}
+
+std::string decimals2(double v) {
+  std::string text = format_f(v, 14, 2);
+  return text.substr(text.find_first_not_of(' '));
+}
+
+// What the raw-scan stage did, for the operator: one record of the scans
+// read and used, the greatest pressure and the bins, and one of the scans
+// left out when there were any.
+void write_bin_summary(Run& run, const ScanBins& bins, char vertical_code) {
+  const std::string unit = vertical_code == 'D' ? "dbar" : "m";
+  std::string record = " Raw scans: " + std::to_string(bins.scans_read) + " read, " +
+                       std::to_string(bins.scans_used) + " used, ";
+  if (bins.scans_used > 0)
+    record += std::string(vertical_code == 'D' ? "greatest pressure " : "greatest depth ") +
+              decimals2(bins.greatest) + " " + unit + ", ";
+  record += std::to_string(bins.levels.size()) + " bins of 1 " + unit;
+  write_record(run.console(), record);
+
+  const int after_bottom = bins.scans_read - bins.scans_used - bins.flagged - bins.bad_values -
+                           bins.above_water - bins.impossible_temperature - bins.impossible_salinity;
+  std::string left_out;
+  auto part = [&](int count, const char* what) {
+    if (count == 0) return;
+    left_out += (left_out.empty() ? " Left out: " : ", ") + std::to_string(count) + " " + what;
+  };
+  part(bins.flagged, "flagged");
+  part(bins.bad_values, "with bad values");
+  part(bins.above_water, "above the water");
+  part(bins.impossible_temperature, "of impossible temperature");
+  part(bins.impossible_salinity, "of impossible salinity");
+  part(after_bottom, vertical_code == 'D' ? "after the greatest pressure" : "after the greatest depth");
+  if (!left_out.empty()) write_record(run.console(), left_out);
 }
 
 void refuse(Run& run, const std::string& message) {
@@ -65,9 +122,9 @@ std::vector<std::string_view> cnv_fields(std::string_view row, int column_count)
 }
 
 void read_cnv_file(Run& run) {
-  read_seabird_header(run);
-  // As for the .HDR file: without the upload time or a good position the
-  // cast gets no report, so its data are not loaded.
+  read_cnv_header(run);
+  // As for the .HDR file: without a time for the cast it gets no report, so
+  // its data are not loaded.
   if (run.header.status != 0) return;
 
   // The column table, up to the *END* line that closes the header.
@@ -76,11 +133,13 @@ void read_cnv_file(Run& run) {
   std::optional<double> bad_flag;
   std::string line;
   bool header_ended = false;
+  bool binned = false;
   while (run.data_file.read_line(line, kHeaderLine) == LineRead::ok) {
     if (starts_with(line, "*END*")) {
       header_ended = true;
       break;
     }
+    if (starts_with(line, "# binavg_")) binned = true;
     if (auto name = parse_cnv_name_line(line)) {
       if (names.size() <= static_cast<std::size_t>(name->index))
         names.resize(static_cast<std::size_t>(name->index) + 1);
@@ -103,9 +162,32 @@ void read_cnv_file(Run& run) {
   }
   run.header.vertical_code = columns.vertical_code();
   const int column_count = static_cast<int>(names.size());
-  load_profile_levels(run, columns.temperature_only(), [&](std::string_view row) {
-    return level_from_fields(columns, cnv_fields(row, column_count), bad_flag);
-  });
+  if (binned) {
+    load_profile_levels(run, columns.temperature_only(), [&](std::string_view row) {
+      return level_from_fields(columns, cnv_fields(row, column_count), bad_flag);
+    });
+    return;
+  }
+
+  const int flag_column = find_flag_column(names);
+  std::vector<RawScan> scans;
+  std::vector<std::string_view> fields;
+  for (;;) {
+    const LineRead r = run.data_file.read_line(line, kWholeRow);
+    if (r == LineRead::end_of_file) break;
+    // As in the loader: a read error leaves the cast unusable.
+    if (r == LineRead::error) {
+      run.header.status = 1;
+      return;
+    }
+    if (trimmed_length(line) == 0) continue;
+    fields = cnv_fields(line, column_count);
+    scans.push_back(RawScan{level_from_fields(columns, fields, bad_flag),
+                            flag_marks_bad(fields, flag_column)});
+  }
+  const ScanBins bins = bin_raw_scans(scans, columns.temperature_only());
+  write_bin_summary(run, bins, run.header.vertical_code);
+  load_profile_bins(run, columns.temperature_only(), bins.levels);
 }
 
 }  // namespace profsnd

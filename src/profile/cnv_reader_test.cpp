@@ -4,6 +4,7 @@
 
 #include "profile/ascii_export_reader.h"
 #include "profile/column_names.h"
+#include "testkit/raw_cast.h"
 #include "testkit/test_run.h"
 
 namespace profsnd {
@@ -102,18 +103,19 @@ TEST(CnvReader, DowncastWithSalinityFromConductivity) {
   TestRun t("\n");
   auto r = read_cnv(t, fixture("DOWNCAST.CNV"), "DOWNCAST.CNV");
   const StationHeader& h = t.run.header;
+  // The GPS time of the NMEA UTC line, not the upload time a month later.
   EXPECT_EQ(h.year, 2011);
-  EXPECT_EQ(h.month, 9);
+  EXPECT_EQ(h.month, 8);
   EXPECT_EQ(h.day, 24);
   EXPECT_EQ(h.hour, 7);
-  EXPECT_EQ(h.minute, 52);
+  EXPECT_EQ(h.minute, 55);
   EXPECT_EQ(h.lat_degrees, 2);
   EXPECT_EQ(h.lat_minutes, 0);
   EXPECT_EQ(h.lat_hemisphere, 'S');
   EXPECT_EQ(h.lon_degrees, 38);
   EXPECT_EQ(h.lon_minutes, 0);
   EXPECT_EQ(h.lon_hemisphere, 'W');
-  EXPECT_NE(r.transcript.find("Time read YYYYMMDDHHMM=2011 09 24 07 52"), std::string::npos)
+  EXPECT_NE(r.transcript.find("Time read YYYYMMDDHHMM=2011 08 24 07 55"), std::string::npos)
       << r.transcript;
   EXPECT_EQ(h.vertical_code, 'D');
   EXPECT_EQ(h.status, 0);
@@ -160,6 +162,52 @@ TEST(CnvReader, DepthOnlyFileIsMetresAndColumnlessFilesAreRefused) {
     EXPECT_NE(r.transcript.find(c.message), std::string::npos) << r.transcript;
     EXPECT_EQ(r.transcript.find("Read "), std::string::npos);
   }
+}
+
+// A cast of raw scans: the bins of its downcast reach the loader, which
+// skips the two above its minimum depth; the console says what was done.
+TEST(CnvReader, RawScansBecomeTheBinsOfTheDowncast) {
+  TestRun t("\n");
+  auto r = read_cnv(t, source_path(testing::kRawCastFixture), "RAWCAST.CNV");
+  const StationHeader& h = t.run.header;
+  EXPECT_EQ(h.status, 0);
+  EXPECT_EQ(h.vertical_code, 'D');
+  std::vector<testing::RawCastBin> bins = testing::raw_cast_bins();
+  bins.erase(bins.begin(), bins.begin() + 2);
+  ASSERT_EQ(h.level_count, static_cast<int>(bins.size()));
+  for (int i = 1; i <= h.level_count; ++i) {
+    const testing::RawCastBin& b = bins[static_cast<std::size_t>(i - 1)];
+    SCOPED_TRACE(b.pressure);
+    EXPECT_EQ(t.run.profile.depth(i), b.pressure);
+    EXPECT_NEAR(t.run.profile.temperature(i), b.temperature, 1e-5);
+    EXPECT_NEAR(t.run.profile.salinity(i), b.salinity, 1e-5);
+  }
+  EXPECT_NE(r.transcript.find("Raw scans: " + std::to_string(testing::kRawCastScans) + " read, " +
+                              std::to_string(testing::kRawCastUsed) +
+                              " used, greatest pressure 12.30 dbar, 12 bins of 1 dbar\n"
+                              "Left out: 1 flagged, 1 with bad values, 3 above the water, 1 of "
+                              "impossible temperature, 1 of impossible salinity, 5 after the "
+                              "greatest pressure\n"
+                              "Read   10 depths. Max=     12.00"),
+            std::string::npos)
+      << r.transcript;
+}
+
+// The same rows in a file whose header says they are bin averages go to the
+// loader as they stand, which stops at the loop.
+TEST(CnvReader, BinAveragedRowsStopAtTheFirstDepthReversal) {
+  std::string text = read_text(source_path(testing::kRawCastFixture));
+  text.insert(text.find("*END*"), "# binavg_bintype = decibars\n# binavg_binsize = 1\n");
+  TempDir dir;
+  dir.write("BINNED.CNV", text);
+  TestRun t("\n");
+  auto r = read_cnv(t, dir.file("BINNED.CNV"), "BINNED.CNV");
+  EXPECT_EQ(r.transcript.find("Raw scans"), std::string::npos);
+  EXPECT_NE(r.transcript.find("Cut depth order 7 4.3 4.7\nRead    6 depths. Max=      4.70"),
+            std::string::npos)
+      << r.transcript;
+  EXPECT_EQ(t.run.header.level_count, 6);
+  EXPECT_FLOAT_EQ(t.run.profile.depth(1), 2.4f);
 }
 
 TEST(AsciiExport, HeadingOfShortNamesChoosesTheColumns) {

@@ -40,55 +40,96 @@ void read_header_line(Run& run) {
   }
 }
 
+namespace {
+
+bool is_letter(char c) { return c >= 'A' && c <= 'Z'; }
+
+}  // namespace
+
+std::optional<ParsedPosition> parse_position_text(std::string_view t, std::string_view letters,
+                                                  int limit, char& hemisphere,
+                                                  bool letter_required) {
+  // The default letter wins over the alternative, and letters inside words
+  // count too (a longitude written WEST is west). An empty text keeps the
+  // default, so a failed parse never leaves the letter of an earlier cast.
+  const bool has_default = t.find(letters[0]) != std::string_view::npos;
+  const bool has_alternative = t.find(letters[1]) != std::string_view::npos;
+  hemisphere = has_default || !has_alternative ? letters[0] : letters[1];
+  if (letter_required && !has_default && !has_alternative) return std::nullopt;
+
+  // The numbers and the minutes are 32-bit reals, as the header stores
+  // them: the check on the minutes sees the value the caller will round.
+  // Degrees, minutes and seconds are all a text may hold besides its words:
+  // a letter other than the hemisphere against a number (1e308, 7e1), a
+  // fourth number or seconds of 60 and more make the text a damaged one,
+  // which is refused instead of read as a position somewhere else.
+  float whole_degrees = 0.0f;
+  float mins = 0.0f;
+  int found = 0;
+  std::size_t p = 0;
+  auto touches_other_letter = [&](std::size_t at) {
+    return at < t.size() && is_letter(t[at]) && t[at] != hemisphere;
+  };
+  for (;;) {
+    while (p < t.size() && !is_digit(t[p])) ++p;
+    if (p >= t.size()) break;
+    if (found == 3) return std::nullopt;
+    std::size_t end = p;
+    while (end < t.size() && (is_digit(t[end]) || t[end] == '.')) ++end;
+    std::string_view number = t.substr(p, end - p);
+    if ((p > 0 && touches_other_letter(p - 1)) || touches_other_letter(end)) return std::nullopt;
+    p = end;
+    if (number.find('.') != number.rfind('.')) return std::nullopt;
+    float value = std::strtof(std::string(number).c_str(), nullptr);
+    if (found == 0) {
+      whole_degrees = std::trunc(value);
+      mins = (value - whole_degrees) * 60.0f;
+    } else if (found == 1) {
+      mins = value;
+    } else {
+      if (value >= 60.0f) return std::nullopt;
+      mins += value / 60.0f;
+    }
+    ++found;
+  }
+  // A text without any digit (a label with no value) is refused rather than
+  // taken as a position, which would keep the values of an earlier cast.
+  if (found == 0) return std::nullopt;
+  if (whole_degrees > static_cast<float>(limit) || mins >= 60.0f) return std::nullopt;
+  return ParsedPosition{static_cast<std::int16_t>(whole_degrees), mins, hemisphere};
+}
+
+std::optional<TypedPosition> parse_typed_position(std::string_view answer) {
+  std::string text = upper_cased(std::string(trimmed(answer)));
+  std::string_view t = text;
+  auto both = [&](std::size_t split) -> std::optional<TypedPosition> {
+    if (split == std::string_view::npos || split > t.size()) return std::nullopt;
+    char lat_letter = ' ', lon_letter = ' ';
+    auto lat = parse_position_text(t.substr(0, split), "NS", 90, lat_letter, true);
+    auto lon = parse_position_text(t.substr(split), "WE", 180, lon_letter, true);
+    if (!lat || !lon) return std::nullopt;
+    return TypedPosition{*lat, *lon};
+  };
+  // The letter after the numbers (47 49.33 N 125 22.16 W) or before them
+  // (N47 49.33 W125 22.16).
+  std::size_t lat_letter = t.find_first_of("NS");
+  if (auto p = both(lat_letter == std::string_view::npos ? lat_letter : lat_letter + 1)) return p;
+  return both(t.find_first_of("WE"));
+}
+
+void write_position_read(Run& run, std::int16_t degrees, float minutes, char hemisphere) {
+  write_record(run.console(), " Position read=" + format_i(degrees, 3, 2) + format_f(minutes, 6, 2) +
+                                  " " + std::string(1, hemisphere));
+}
+
 void parse_position(Run& run, char* text, int length, std::string_view letters, int limit,
                     std::int16_t& degrees, float& minutes, char& hemisphere,
                     std::int16_t& status) {
   const int n = static_cast<int>(trimmed_length(std::string_view(text, static_cast<std::size_t>(length))));
   upper_case(text, static_cast<std::size_t>(n));
-  std::string_view t(text, static_cast<std::size_t>(n));
-
-  // The default letter wins over the alternative, and letters inside words
-  // count too (a longitude written WEST is west). An empty text keeps the
-  // default, so a failed parse never leaves the letter of an earlier cast.
-  if (t.find(letters[0]) != std::string_view::npos) hemisphere = letters[0];
-  else if (t.find(letters[1]) != std::string_view::npos) hemisphere = letters[1];
-  else hemisphere = letters[0];
-
-  // The numbers and the minutes are 32-bit reals, as the header stores
-  // them: the check on the minutes sees the value the caller will round.
-  bool ok = n > 0;
-  float whole_degrees = 0.0f;
-  float mins = 0.0f;
-  int found = 0;
-  std::size_t p = 0;
-  for (int round = 0; ok && round < 3; ++round) {
-    while (p < t.size() && !is_digit(t[p])) ++p;
-    if (p >= t.size()) break;
-    std::size_t end = p;
-    while (end < t.size() && (is_digit(t[end]) || t[end] == '.')) ++end;
-    std::string_view number = t.substr(p, end - p);
-    p = end;
-    if (number.find('.') != number.rfind('.')) {
-      ok = false;
-      break;
-    }
-    float value = std::strtof(std::string(number).c_str(), nullptr);
-    ++found;
-    if (round == 0) {
-      whole_degrees = std::trunc(value);
-      mins = (value - whole_degrees) * 60.0f;
-    } else if (round == 1) {
-      mins = value;
-    } else {
-      mins += value / 60.0f;
-    }
-  }
-  // A text without any digit (a label with no value) is refused rather than
-  // taken as a position, which would keep the values of an earlier cast.
-  if (found == 0) ok = false;
-  if (ok && (whole_degrees > static_cast<float>(limit) || mins >= 60.0f)) ok = false;
-
-  if (!ok) {
+  auto parsed = parse_position_text(std::string_view(text, static_cast<std::size_t>(n)), letters,
+                                    limit, hemisphere, false);
+  if (!parsed) {
     degrees = 0;
     minutes = 0.0f;
     status = 1;
@@ -97,11 +138,10 @@ void parse_position(Run& run, char* text, int length, std::string_view letters, 
     pause_step(run.platform);
     return;
   }
-  degrees = static_cast<std::int16_t>(whole_degrees);
-  minutes = mins;
+  degrees = parsed->degrees;
+  minutes = parsed->minutes;
   status = 0;
-  write_record(run.console(), " Position read=" + format_i(degrees, 3, 2) + format_f(minutes, 6, 2) +
-                                  " " + std::string(1, hemisphere));
+  write_position_read(run, degrees, minutes, hemisphere);
 }
 
 std::int16_t round_minutes(float minutes) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "state/run.h"
@@ -18,6 +19,33 @@ void read_header_line(Run& run);
 // written on a Windows PC (MK21 exports) has its degree signs and accents in
 // Windows-1252, a newer one UTF-8.
 void echo_file_text(Run& run, std::string_view text);
+
+struct ParsedPosition {
+  std::int16_t degrees = 0;
+  float minutes = 0.0f;  // 0 <= minutes < 60
+  char hemisphere = ' ';
+};
+
+// The position in an upper-cased text: degrees, then minutes, then seconds
+// (any of them with a fraction), and the hemisphere letter anywhere (the
+// first of letters wins, and is the default when letter_required is false).
+// nullopt for a text that holds no number, more than three numbers, a letter
+// other than the hemisphere against a number, seconds or minutes of 60 or
+// more, or degrees past limit. hemisphere is the letter chosen, on failure
+// too.
+std::optional<ParsedPosition> parse_position_text(std::string_view text, std::string_view letters,
+                                                  int limit, char& hemisphere,
+                                                  bool letter_required);
+
+// A latitude and a longitude typed by the operator, in this order, each
+// with its hemisphere letter (after the numbers or before them).
+struct TypedPosition {
+  ParsedPosition latitude, longitude;
+};
+std::optional<TypedPosition> parse_typed_position(std::string_view answer);
+
+// The record " Position read=" with degrees, minutes and hemisphere.
+void write_position_read(Run& run, std::int16_t degrees, float minutes, char hemisphere);
 
 // Parses a latitude or longitude from text[0..length) (upper-cased in place).
 // letters: the default hemisphere letter, then the alternative ("NS", "WE");

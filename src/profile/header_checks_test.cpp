@@ -80,6 +80,77 @@ TEST(ParsePosition, TableOfTexts) {
   }
 }
 
+// Damaged texts are refused instead of read as a position elsewhere; the
+// forms operators type keep their reading.
+TEST(ParsePosition, TextsHoldingMoreThanAPositionAreFormatErrors) {
+  const PositionCase cases[] = {
+      {"025 1e308 W", false, 0, 0.0f, 'W', 0, false},
+      {"7e1 52.71 W", false, 0, 0.0f, 'W', 0, false},
+      {"7E1 52.7124W", false, 0, 0.0f, 'W', 0, false},
+      {"47x 49.33 N", true, 0, 0.0f, 'N', 0, false},
+      {"025 12 75 W", false, 0, 0.0f, 'W', 0, false},
+      {"025 12 30 10 W", false, 0, 0.0f, 'W', 0, false},
+      {"44S 41.056N", true, 0, 0.0f, 'N', 0, false},  // the other hemisphere against a number
+      {"47 49.33N", true, 47, 49.33f, 'N', 49, true},
+      {"N44 41.056", true, 44, 41.056f, 'N', 41, true},
+      {"w63 38.633", false, 63, 38.633f, 'W', 39, true},
+      {"21;28;17.89274 N", true, 21, 28.2982f, 'N', 28, true},
+      {"065 30 WEST", false, 65, 30.0f, 'W', 30, true},
+      {"47.5", true, 47, 30.0f, 'N', 30, true},
+      {"025 12 59.9 W", false, 25, 12.9983f, 'W', 13, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("text \"") + c.text + "\"");
+    Parsed p = parse(c.text, c.latitude ? "NS" : "WE", c.latitude ? 90 : 180);
+    EXPECT_EQ(p.status, c.ok ? 0 : 1);
+    EXPECT_EQ(p.degrees, c.degrees);
+    EXPECT_NEAR(p.minutes, c.minutes, 0.001f);
+    EXPECT_EQ(p.hemisphere, c.hemisphere);
+    EXPECT_EQ(round_minutes(p.minutes), c.stored_minutes);
+    EXPECT_EQ(p.transcript.find("Position format error.") != std::string::npos, !c.ok) << p.transcript;
+  }
+}
+
+// A position typed at the console: latitude then longitude, each with its
+// hemisphere letter, checked as a header's position is.
+TEST(TypedPosition, LatitudeAndLongitudeWithTheirLetters) {
+  struct Case {
+    const char* answer;
+    bool ok;
+    int lat_degrees = 0;
+    float lat_minutes = 0.0f;
+    char lat_hemisphere = ' ';
+    int lon_degrees = 0;
+    float lon_minutes = 0.0f;
+    char lon_hemisphere = ' ';
+  } cases[] = {
+      {"35 30.5 N 140 10.25 E", true, 35, 30.5f, 'N', 140, 10.25f, 'E'},
+      {"47 49.33s 125 22.16w", true, 47, 49.33f, 'S', 125, 22.16f, 'W'},
+      {"N47 49.33 W125 22.16", true, 47, 49.33f, 'N', 125, 22.16f, 'W'},
+      {"21;28;17.9 N, 158;01;30 W", true, 21, 28.2983f, 'N', 158, 1.5f, 'W'},
+      {"47.5 S 12.25 E", true, 47, 30.0f, 'S', 12, 15.0f, 'E'},
+      {"35 30.5 140 10.25", false},       // no hemisphere letters
+      {"35 30.5 N 140 10.25", false},     // no longitude letter
+      {"35 30.5 N", false},               // no longitude
+      {"91 00 N 140 00 E", false},
+      {"35 30 N 181 00 E", false},
+      {"7e1 10 N 140 10 E", false},
+      {"35 30 75 N 140 10 E", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    auto p = parse_typed_position(c.answer);
+    ASSERT_EQ(p.has_value(), c.ok);
+    if (!p) continue;
+    EXPECT_EQ(p->latitude.degrees, c.lat_degrees);
+    EXPECT_NEAR(p->latitude.minutes, c.lat_minutes, 0.001f);
+    EXPECT_EQ(p->latitude.hemisphere, c.lat_hemisphere);
+    EXPECT_EQ(p->longitude.degrees, c.lon_degrees);
+    EXPECT_NEAR(p->longitude.minutes, c.lon_minutes, 0.001f);
+    EXPECT_EQ(p->longitude.hemisphere, c.lon_hemisphere);
+  }
+}
+
 TEST(ParsePosition, SuccessRecord) {
   Parsed p = parse("47 49.33n", "NS", 90, "");
   EXPECT_EQ(p.transcript, "Position read= 47 49.33 N\n");

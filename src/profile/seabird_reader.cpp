@@ -3,7 +3,15 @@
 // GMT when a time zone is given. A header without the upload time or with
 // a position that fails its check sets status 1, so the cast gets no report.
 // The pair's data file is opened and loaded by the main sequence.
+//
+// A .cnv file carries better times than the upload time (the moment the PC
+// received the data, which for a self-contained instrument can be days after
+// the cast): the GPS time of the NMEA UTC line, already GMT, and the
+// instrument's start time. The .HDR pair keeps the upload time, and says so
+// when its NMEA time tells another story.
 #include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "profile/calendar.h"
@@ -17,37 +25,31 @@ namespace profsnd {
 
 namespace {
 
-enum class HeaderKey { upload_time, latitude, longitude, time_zone };
+constexpr std::string_view kUploadTime = "System UpLoad Time";
+constexpr std::string_view kNmeaTime = "NMEA UTC (Time)";
+constexpr std::string_view kStartTime = "start_time";
 
-struct KeySpec {
-  HeaderKey key;
-  std::string_view text;
-};
-
-constexpr KeySpec kKeys[] = {
-    {HeaderKey::upload_time, "System UpLoad Time"},
-    {HeaderKey::latitude, "Latitude"},
-    {HeaderKey::longitude, "Longitude"},
-    {HeaderKey::time_zone, "Time Zone"},
-};
-
-// Reads lines from the current place until one that holds the key and a
-// separator; echoes that line and moves its value to column 1 of the line
-// buffer. False at the end of the file.
-bool find_key_value(Run& run, std::string_view key) {
+// The line of a key, found from the top of the file: the first line that
+// holds one of the key texts and a separator. Its value is moved to column 1
+// of the line buffer; nullopt at the end of the file.
+std::optional<std::string> find_key_value(Run& run, std::initializer_list<std::string_view> keys) {
+  run.data_file.rewind();
   while (read_data_line(run) == LineRead::ok) {
     std::string_view line = run.line_buffer.view();
-    if (line.find(key) == std::string_view::npos) continue;
+    bool has_key = false;
+    for (std::string_view key : keys) has_key = has_key || line.find(key) != std::string_view::npos;
+    if (!has_key) continue;
     std::size_t separator = line.find("= ");
     if (separator == std::string_view::npos) separator = line.find(": ");
     if (separator == std::string_view::npos) continue;
-    write_record(run.console(), " " + std::string(run.line_buffer.trimmed()));
-    std::string value(line.substr(separator + 2));
-    run.line_buffer.assign(value);
-    return true;
+    std::string whole(run.line_buffer.trimmed());
+    run.line_buffer.assign(std::string(line.substr(separator + 2)));
+    return whole;
   }
-  return false;
+  return std::nullopt;
 }
+
+void echo(Run& run, const std::string& line) { write_record(run.console(), " " + line); }
 
 // An integer field of the value, columns first to first + width - 1.
 int value_field(Run& run, int first, int width, std::string_view what) {
@@ -69,15 +71,22 @@ void store_time(StationHeader& h, const CalendarTime& t) {
   h.minute = static_cast<std::int16_t>(t.minute);
 }
 
-// "Jul 22 1999 13:31:48": month name, day, year, hour, any character, minute;
-// the seconds are not used.
-void read_upload_time(Run& run) {
+CalendarTime header_time(const StationHeader& h) { return {h.year, h.month, h.day, h.hour, h.minute}; }
+
+// "Jul 22 1999 13:31:48" in the line buffer: month name, day, year, hour,
+// any character, minute; the seconds are not used.
+CalendarTime upload_time_value(Run& run) {
   CalendarTime t;
   t.month = month_number(run.line_buffer.view().substr(0, 3));
   t.day = value_field(run, 4, 3, "upload day");
   t.year = value_field(run, 7, 5, "upload year");
   t.hour = value_field(run, 12, 3, "upload hour");
   t.minute = value_field(run, 16, 2, "upload minute");
+  return t;
+}
+
+void take_time(Run& run, const std::string& line, const CalendarTime& t) {
+  echo(run, line);
   store_time(run.header, t);
   confirm_time_long(run, " Time read YYYYMMDDHHMM=");
 }
@@ -96,54 +105,123 @@ void read_position(Run& run, bool latitude) {
   }
 }
 
+// A missing position line is a position format error like an empty value:
+// the position of an earlier cast never carries over.
+void read_positions(Run& run, std::initializer_list<std::string_view> latitude_keys,
+                    std::initializer_list<std::string_view> longitude_keys) {
+  for (bool latitude : {true, false}) {
+    auto line = find_key_value(run, latitude ? latitude_keys : longitude_keys);
+    if (line) echo(run, *line);
+    else run.line_buffer.blank();
+    read_position(run, latitude);
+  }
+}
+
+// The time-zone line, when there is one, moves the header's time to GMT. No
+// time-zone line: the time is already GMT.
 void read_time_zone(Run& run) {
+  auto line = find_key_value(run, {"Time Zone"});
+  if (!line) return;
+  echo(run, *line);
   int zone = value_field(run, 1, 3, "time zone");
   write_record(run.console(), " " + format_i(zone, 3, 2));
   if (zone == 0) return;
   StationHeader& h = run.header;
-  CalendarTime local{h.year, h.month, h.day, h.hour, h.minute};
-  store_time(h, local_to_gmt(local, zone));
+  store_time(h, local_to_gmt(header_time(h), zone));
   confirm_time_long(run, " GMT Time YYYYMMDDHHMM=");
+}
+
+// The date and time of a key whose value is written "Jul 25 2004 14:55:24",
+// with the key's line; nullopt when the header has no such line or its value
+// holds no date and time (an NMEA line of the time alone).
+struct KeyTime {
+  std::string line;
+  CalendarTime time;
+};
+std::optional<KeyTime> key_time(Run& run, std::string_view key) {
+  auto line = find_key_value(run, {key});
+  if (!line) return std::nullopt;
+  auto t = parse_month_day_year_time(run.line_buffer.view());
+  if (!t) return std::nullopt;
+  return KeyTime{*line, *t};
+}
+
+std::string time_text(const CalendarTime& t) {
+  return format_i(t.year, 4, 2) + format_i(t.month, 3, 2) + format_i(t.day, 3, 2) +
+         format_i(t.hour, 3, 2) + format_i(t.minute, 3, 2);
+}
+
+void refuse_without_time(Run& run) {
+  write_record(run.console(), " *** ERROR No System UpLoad Time in header file: " + run.data_file.name());
+  run.header.status = 1;
+}
+
+// The instrument's start time is the cast's when it lies before the upload
+// (a day's grace for two clocks) and within a year of it: old software
+// wrote the year 2003 as 1903.
+bool start_time_fits(const CalendarTime& start, const CalendarTime& upload) {
+  const long gap = minutes_since_1970(upload) - minutes_since_1970(start);
+  return gap >= -24L * 60 && gap <= 366L * 24 * 60;
 }
 
 }  // namespace
 
 void read_seabird_header(Run& run) {
-  bool have_date = false;
-  for (const KeySpec& k : kKeys) {
-    // Each key is looked for from the top, so the keys may stand in any
-    // order and the first line of a key (an NMEA position before a typed
-    // one) is the one used.
-    run.data_file.rewind();
-    bool found = find_key_value(run, k.text);
-    switch (k.key) {
-      case HeaderKey::upload_time:
-        if (found) read_upload_time(run);
-        have_date = found;
-        break;
-      case HeaderKey::latitude:
-      case HeaderKey::longitude:
-        // A missing position line is a position format error like an empty
-        // value: the position of an earlier cast never carries over.
-        if (!found) run.line_buffer.blank();
-        read_position(run, k.key == HeaderKey::latitude);
-        break;
-      case HeaderKey::time_zone:
-        // No time-zone line: the upload time is already GMT.
-        if (found) read_time_zone(run);
-        break;
-    }
-  }
+  // Each key is looked for from the top, so the keys may stand in any order
+  // and the first line of a key (an NMEA position before a typed one) is the
+  // one used.
+  auto upload = find_key_value(run, {kUploadTime});
+  if (upload) take_time(run, *upload, upload_time_value(run));
+  read_positions(run, {"Latitude"}, {"Longitude"});
+  read_time_zone(run);
+
   // A report goes ashore with the cast's own date or not at all: without the
   // upload time the cast is refused rather than sent with a stale date. (A
   // position that failed its check is refused by the main sequence, as for
   // every reader.)
   StationHeader& h = run.header;
   h.status = 0;
-  if (!have_date) {
-    write_record(run.console(), " *** ERROR No System UpLoad Time in header file: " + run.data_file.name());
-    h.status = 1;
+  if (!upload) {
+    refuse_without_time(run);
+    return;
   }
+  // The upload time stays the cast's time; a GPS time more than 30 minutes
+  // from it means the PC clock was off, which the operator can mend in the
+  // header.
+  if (auto nmea = key_time(run, kNmeaTime)) {
+    const CalendarTime gmt = header_time(h);
+    if (std::labs(minutes_since_1970(gmt) - minutes_since_1970(nmea->time)) > 30) {
+      write_record(run.console(), " *** WARNING Upload time " + time_text(gmt) + " GMT, NMEA UTC " +
+                                      time_text(nmea->time));
+    }
+  }
+}
+
+void read_cnv_header(Run& run) {
+  StationHeader& h = run.header;
+  bool gmt_already = false;
+  bool have_time = true;
+  if (auto nmea = key_time(run, kNmeaTime)) {
+    take_time(run, nmea->line, nmea->time);
+    gmt_already = true;
+  } else {
+    auto start = key_time(run, kStartTime);
+    std::optional<CalendarTime> upload_time;
+    auto upload = find_key_value(run, {kUploadTime});
+    if (upload) upload_time = upload_time_value(run);
+    if (start && upload_time && !start_time_fits(start->time, *upload_time)) {
+      echo(run, start->line);
+      write_record(run.console(), " Start time more than a year from the upload time: not used.");
+      start.reset();
+    }
+    if (start) take_time(run, start->line, start->time);
+    else if (upload) take_time(run, *upload, *upload_time);
+    else have_time = false;
+  }
+  read_positions(run, {"Latitude", "Lat:"}, {"Longitude", "Lon:"});
+  if (!gmt_already) read_time_zone(run);
+  h.status = 0;
+  if (!have_time) refuse_without_time(run);
 }
 
 }  // namespace profsnd

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "profile/calendar.h"
 #include "profile/instrument_readers.h"
 #include "testkit/test_run.h"
 
@@ -236,6 +237,86 @@ TEST(SeabirdHeader, RealSeasaveHeaders) {
     EXPECT_EQ(t.run.header.lon_hemisphere, 'W');
     EXPECT_EQ(t.run.header.status, 0);
   }
+}
+
+// The cast's time in a .cnv file: the GPS time first (already GMT), then the
+// instrument's start time (moved by the time zone like the upload time),
+// then the upload time; the line used is echoed with the time read.
+TEST(CnvHeader, CastTimeFromTheBestLineOfTheHeader) {
+  const std::string upload = "* System UpLoad Time = Sep 24 2011 07:52:18\n";
+  const std::string nmea = "* NMEA UTC (Time) = Aug 24 2011  07:55:20\n";
+  const std::string start = "# start_time = Aug 23 2011 23:10:04 [Instrument's time stamp, header]\n";
+  const std::string zone = "** Time Zone: 3\n";
+  const std::string position = "** Lat:  21;28;17.89274 N\n** Lon: 158 01.5 W\n";
+  struct Case {
+    std::string header;
+    const char* line_used;
+    CalendarTime time;
+  } cases[] = {
+      {upload + position + nmea + start + zone, "* NMEA UTC (Time) = Aug 24 2011  07:55:20", {2011, 8, 24, 7, 55}},
+      {upload + position + start, "# start_time = Aug 23 2011 23:10:04", {2011, 8, 23, 23, 10}},
+      {upload + position + start + zone, "# start_time = Aug 23 2011 23:10:04", {2011, 8, 23, 20, 10}},
+      // An NMEA line of the time alone holds no date.
+      {upload + position + "* NMEA UTC (Time) = 07:55:20\n" + start, "# start_time = Aug 23 2011",
+       {2011, 8, 23, 23, 10}},
+      {upload + position + zone, "* System UpLoad Time = Sep 24 2011 07:52:18", {2011, 9, 24, 4, 52}},
+      // A start time a century off (old software's year 1903 for 2003).
+      {upload + position + "# start_time = Sep 24 1911 07:40:00\n", "* System UpLoad Time = Sep 24 2011",
+       {2011, 9, 24, 7, 52}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    HeaderRead r(c.header);
+    read_cnv_header(r.t.run);
+    expect_time(r.h(), c.time.year, c.time.month, c.time.day, c.time.hour, c.time.minute);
+    EXPECT_EQ(r.h().status, 0);
+    EXPECT_EQ(r.h().lat_degrees, 21);
+    EXPECT_EQ(r.h().lat_minutes, 28);
+    EXPECT_EQ(r.h().lon_degrees, 158);
+    EXPECT_EQ(r.h().lon_minutes, 2);
+    const std::string tr = r.t.transcript();
+    const std::size_t used = tr.find(c.line_used);
+    ASSERT_NE(used, std::string::npos) << tr;
+    EXPECT_EQ(tr.find("Time read YYYYMMDDHHMM="), tr.find('\n', used) + 1) << tr;
+    EXPECT_EQ(tr.find("Time read YYYYMMDDHHMM=", tr.find('\n', used) + 1 + 1), std::string::npos) << tr;
+  }
+}
+
+TEST(CnvHeader, WithoutAnyTimeThereIsNoReport) {
+  HeaderRead r("** Lat: 10 30 N\n** Lon: 20 15 E\n# start_time = 12:00:00\n");
+  read_cnv_header(r.t.run);
+  EXPECT_EQ(r.h().status, 1);
+  EXPECT_NE(r.t.transcript().find("*** ERROR No System UpLoad Time"), std::string::npos);
+}
+
+// The pair keeps its upload time; a GPS time more than 30 minutes away is
+// named beside it.
+TEST(SeabirdHeader, NmeaTimeFarFromTheUploadTimeIsWarnedOf) {
+  const std::string head = "* System UpLoad Time = Sep 24 2011 07:52:18\n** Latitude: 2 0.07 S\n"
+                           "** Longitude: 38 0.39 W\n";
+  struct Case {
+    const char* nmea;
+    bool warned;
+  } cases[] = {
+      {"* NMEA UTC (Time) = Aug 24 2011  07:55:20\n", true},
+      {"* NMEA UTC (Time) = Sep 24 2011  08:22:18\n", false},
+      {"* NMEA UTC (Time) = Sep 24 2011  08:23:00\n", true},
+      {"* NMEA UTC (Time) = 07:55:20\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nmea);
+    HeaderRead r(head + c.nmea);
+    r.read();
+    expect_time(r.h(), 2011, 9, 24, 7, 52);
+    EXPECT_EQ(r.h().status, 0);
+    const std::string tr = r.t.transcript();
+    EXPECT_EQ(tr.find("*** WARNING Upload time 2011 09 24 07 52 GMT, NMEA UTC ") != std::string::npos,
+              c.warned)
+        << tr;
+  }
+  HeaderRead r(head + "** Time Zone: -5\n* NMEA UTC (Time) = Sep 24 2011  12:52:00\n");
+  r.read();
+  EXPECT_EQ(r.t.transcript().find("WARNING"), std::string::npos) << r.t.transcript();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/console_records.h"
 #include "runtime/edit_format.h"
@@ -86,8 +87,26 @@ void write_cut(Run& run, const char* text, float a, float b, float c) {
 // length; the documented layouts see the line buffer's 80 characters.
 constexpr std::size_t kWholeLine = 1 << 16;
 
-void load_levels(Run& run, bool temperature_only, bool metric, std::size_t max_chars,
-                 const LevelReader& read_level) {
+// What a source of levels gives the loader next.
+enum class NextLevel { level, passed_over, end, read_error };
+
+// The data lines of the open data file, each read whole up to max_chars and
+// taken apart by read_level.
+auto lines_of_data_file(Run& run, std::size_t max_chars, const LevelReader& read_level) {
+  return [&run, max_chars, &read_level, line = std::string()](LevelValues& out) mutable {
+    LineRead r = run.data_file.read_line(line, max_chars);
+    if (r == LineRead::end_of_file) return NextLevel::end;
+    if (r == LineRead::error) return NextLevel::read_error;
+    run.line_buffer = line;
+    auto level = read_level(line);
+    if (!level) return NextLevel::passed_over;
+    out = *level;
+    return NextLevel::level;
+  };
+}
+
+template <typename Source>
+void load_levels(Run& run, bool temperature_only, bool metric, Source&& next_level) {
   Profile& prof = run.profile;
   const QcLimits& lim = run.limits;
   QcActuals& act = run.actuals;
@@ -98,25 +117,23 @@ void load_levels(Run& run, bool temperature_only, bool metric, std::size_t max_c
   run.temperature_only = temperature_only;
 
   int n = 1;
-  std::string line;
+  LevelValues level;
   for (;;) {
     if (n > kMaxLevels) {
       write_record(run.console(), FreeForm() << "*** Truncated at 5000 depths:"
                                              << run.header.input_name.str());
       break;
     }
-    LineRead r = run.data_file.read_line(line, max_chars);
-    if (r == LineRead::end_of_file) break;
-    if (r == LineRead::error) {
+    const NextLevel next = next_level(level);
+    if (next == NextLevel::end) break;
+    if (next == NextLevel::read_error) {
       run.header.status = 1;
       return;
     }
-    run.line_buffer = line;
-    auto level = read_level(line);
-    if (!level) continue;
-    prof.depth(n) = level->depth;
-    prof.temperature(n) = level->temperature;
-    prof.salinity(n) = level->salinity;
+    if (next == NextLevel::passed_over) continue;
+    prof.depth(n) = level.depth;
+    prof.temperature(n) = level.temperature;
+    prof.salinity(n) = level.salinity;
     const float depth = prof.depth(n), temperature = prof.temperature(n);
 
     if (n > 1 && prof.depth(n - 1) >= depth) {
@@ -203,16 +220,26 @@ void load_profile_data(Run& run, bool temperature_only, std::string_view field_s
     layout = parse_layout(field_separators);
     if (!layout) layout = EditLayout{};
   }
-  load_levels(run, temperature_only, metric, LineBuffer::size(), [&](std::string_view) {
+  const LevelReader read_level = [&](std::string_view) {
     return fixed ? read_fixed(run.line_buffer.view(), *layout, temperature_only)
                  : read_delimited(run.line_buffer.view(), field_separators, columns,
                                   temperature_only);
-  });
+  };
+  load_levels(run, temperature_only, metric, lines_of_data_file(run, LineBuffer::size(), read_level));
 }
 
 void load_profile_levels(Run& run, bool temperature_only, const LevelReader& read_level,
                          bool metric) {
-  load_levels(run, temperature_only, metric, kWholeLine, read_level);
+  load_levels(run, temperature_only, metric, lines_of_data_file(run, kWholeLine, read_level));
+}
+
+void load_profile_bins(Run& run, bool temperature_only, const std::vector<LevelValues>& bins) {
+  std::size_t next = 0;
+  load_levels(run, temperature_only, true, [&](LevelValues& out) {
+    if (next >= bins.size()) return NextLevel::end;
+    out = bins[next++];
+    return NextLevel::level;
+  });
 }
 
 }  // namespace profsnd

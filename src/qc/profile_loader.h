@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "state/run.h"
 
@@ -42,5 +43,10 @@ using LevelReader = std::function<std::optional<LevelValues>(std::string_view li
 // goes to read_level.
 void load_profile_levels(Run& run, bool temperature_only, const LevelReader& read_level,
                          bool metric = true);
+
+// The same cuts, limits and ending for levels made before the loader (the
+// bins of a cast of raw scans), handed over shallowest first. The data file
+// has been read already; it is closed as after any load.
+void load_profile_bins(Run& run, bool temperature_only, const std::vector<LevelValues>& bins);
 
 }  // namespace profsnd

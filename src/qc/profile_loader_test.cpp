@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "testkit/test_run.h"
 
@@ -183,6 +184,30 @@ TEST(ProfileLoader, NoLevelsLeavesTheSentinelsAndFails) {
   EXPECT_EQ(l.transcript,
             "Read    0 depths.\n"
             "Pause - Please enter a blank line (to continue) or a DOS command.\n");
+}
+
+// Bins made before the loader meet the same cuts and the same 5000-level
+// limit as the lines of a file.
+TEST(ProfileLoader, BinsAreLoadedLikeLevelsOfAFile) {
+  std::vector<LevelValues> bins;
+  for (int p = 0; p <= 5002; ++p) bins.push_back(LevelValues{static_cast<float>(p), 10.0f, 35.0f});
+  {
+    TestRun t("\n");
+    t.run.limits.value.fill(0.0f);
+    t.run.header.input_name = "RAW.CNV";
+    load_profile_bins(t.run, false, bins);
+    EXPECT_EQ(t.run.header.level_count, 5000);
+    EXPECT_EQ(t.run.header.status, 0);
+    EXPECT_NE(t.transcript().find("*** Truncated at 5000 depths: RAW.CNV"), std::string::npos);
+  }
+  {
+    TestRun t("\n");
+    bins[4].temperature = 40.0f;
+    load_profile_bins(t.run, false, bins);
+    EXPECT_EQ(t.run.header.level_count, 2);  // 0 and 1 dbar above the minimum depth
+    EXPECT_NE(t.transcript().find("Cut min/max temp limit -2.0 40.0 34.0"), std::string::npos)
+        << t.transcript();
+  }
 }
 
 }  // namespace

@@ -2,26 +2,39 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 namespace profsnd {
 
 std::optional<double> read_f_field(std::string_view text, int decimals) {
-  std::string s;
-  for (char c : text)
-    if (c != ' ' && c != '\t' && c != '\0') s.push_back(c);
-  if (s.empty()) return 0.0;
-  std::size_t i = 0;
+  // The field's characters one by one, without the blanks, tabs and NULs
+  // that it ignores wherever they stand; -1 after the last.
+  std::size_t at = 0;
+  auto next = [&]() -> int {
+    while (at < text.size()) {
+      const char c = text[at++];
+      if (c != ' ' && c != '\t' && c != '\0') return static_cast<unsigned char>(c);
+    }
+    return -1;
+  };
+  auto is_digit = [](int c) { return c >= '0' && c <= '9'; };
+  int c = next();
+  if (c < 0) return 0.0;
   bool negative = false;
-  if (s[i] == '+' || s[i] == '-') negative = s[i++] == '-';
+  if (c == '+' || c == '-') {
+    negative = c == '-';
+    c = next();
+  }
   std::string digits;
+  std::uint64_t mantissa = 0;  // of the first 15 digits, for the usual field
   int fraction_digits = 0;
   bool point = false;
-  for (; i < s.size(); ++i) {
-    char c = s[i];
-    if (std::isdigit(static_cast<unsigned char>(c))) {
-      digits.push_back(c);
+  for (; c >= 0; c = next()) {
+    if (is_digit(c)) {
+      if (digits.size() < 15) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      digits.push_back(static_cast<char>(c));
       if (point) ++fraction_digits;
     } else if (c == '.' && !point) {
       point = true;
@@ -31,21 +44,36 @@ std::optional<double> read_f_field(std::string_view text, int decimals) {
   }
   if (digits.empty()) return std::nullopt;
   long exponent = 0;
-  if (i < s.size()) {
-    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i])));
-    if (c == 'E' || c == 'D' || c == 'Q') ++i;
+  if (c >= 0) {
+    const int letter = std::toupper(c);
+    if (letter == 'E' || letter == 'D' || letter == 'Q') c = next();
     else if (c != '+' && c != '-') return std::nullopt;
     bool eneg = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) eneg = s[i++] == '-';
-    if (i >= s.size()) return std::nullopt;
-    for (; i < s.size(); ++i) {
-      if (!std::isdigit(static_cast<unsigned char>(s[i]))) return std::nullopt;
-      if (exponent < 100000) exponent = exponent * 10 + (s[i] - '0');
+    if (c == '+' || c == '-') {
+      eneg = c == '-';
+      c = next();
+    }
+    if (c < 0) return std::nullopt;
+    for (; c >= 0; c = next()) {
+      if (!is_digit(c)) return std::nullopt;
+      if (exponent < 100000) exponent = exponent * 10 + (c - '0');
     }
     if (eneg) exponent = -exponent;
   }
   long scale = point ? fraction_digits : decimals;
-  std::string number = digits + "e" + std::to_string(exponent - scale);
+  const long power = exponent - scale;
+  // The usual field (up to 15 digits, a power of ten up to 22) in one
+  // operation on two exact doubles, which rounds as the full conversion
+  // does; a raw cast has millions of fields.
+  if (digits.size() <= 15 && power >= -22 && power <= 22) {
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double m = static_cast<double>(mantissa);  // exact: below 2^53
+    const double v = power < 0 ? m / kPowersOfTen[-power] : m * kPowersOfTen[power];
+    return negative ? -v : v;
+  }
+  std::string number = digits + "e" + std::to_string(power);
   double v = std::strtod(number.c_str(), nullptr);
   return negative ? -v : v;
 }

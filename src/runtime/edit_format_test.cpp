@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace profsnd {
 namespace {
@@ -31,6 +35,38 @@ TEST(ReadFField, ImpliedDecimalsBlanksAndExponents) {
 TEST(ReadFField, RejectsWhatIsNotANumber) {
   for (const char* bad : {"abc", "1.2.3", "12x", "-", "1E", "."}) {
     EXPECT_FALSE(read_f_field(bad, 0).has_value()) << bad;
+  }
+}
+
+// Every value reads to the double nearest its decimal text, whichever way
+// the conversion takes: the short fields of instrument files and the long or
+// far-off ones alike.
+TEST(ReadFField, ValuesAreTheNearestDouble) {
+  std::uint64_t state = 88172645463325252u;
+  auto next = [&] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  char text[64];
+  for (int i = 0; i < 200000; ++i) {
+    const int digits = 1 + static_cast<int>(next() % 19);
+    std::uint64_t mantissa = next() % 10000000000000000000u;
+    std::string m = std::to_string(mantissa).substr(0, static_cast<std::size_t>(digits));
+    const int point = static_cast<int>(next() % (m.size() + 1));
+    std::string field = m.substr(0, static_cast<std::size_t>(point)) + "." + m.substr(static_cast<std::size_t>(point));
+    const int exponent = static_cast<int>(next() % 61) - 30;
+    const bool with_exponent = next() % 3 == 0;
+    std::snprintf(text, sizeof text, "%s%s", next() % 2 ? "-" : " ", field.c_str());
+    std::string full = text;
+    if (with_exponent) full += "e" + std::to_string(exponent);
+    SCOPED_TRACE(full);
+    auto v = read_f_field(full, 0);
+    ASSERT_TRUE(v);
+    std::string plain = full;
+    plain.erase(0, plain.find_first_not_of(' '));
+    ASSERT_EQ(*v, std::strtod(plain.c_str(), nullptr));
   }
 }
 

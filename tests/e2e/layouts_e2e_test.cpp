@@ -79,8 +79,8 @@ TEST(TskRecordFiles, XbtCastIsTemperatureOnly) {
 }
 
 // Raw .cnv casts as the ships' deck units wrote them: the header is read
-// and echoed, and the loader's cuts decide; none of these samples holds a
-// stretch of increasing pressures with good values, so none gets a report.
+// and echoed, the raw scans are binned, and the loader's cuts decide; with
+// the default limits none of these samples gets a report.
 TEST(CnvFiles, SamplesAreReadAndCutAsTheirDataSay) {
   struct Case {
     const char* sample;
@@ -90,14 +90,19 @@ TEST(CnvFiles, SamplesAreReadAndCutAsTheirDataSay) {
     const char* cut;
     const char* read;
   } cases[] = {
-      {"PIRA001.cnv", "2011 09 24 07 52", " 02  0.07 S", " 38  0.39 W",
-       "Cut depth order 2 2.007 2.126", "Read    1 depths. Max=      2.13"},
+      // The GPS time; the excerpt never goes below 2.24 dbar.
+      {"PIRA001.cnv", "2011 08 24 07 55", " 02  0.07 S", " 38  0.39 W",
+       "Raw scans: 282 read, 111 used, greatest pressure 2.24 dbar, 3 bins of 1 dbar\n"
+       "Left out: 171 after the greatest pressure\n",
+       "Read    1 depths. Max=      2.00"},
       // Touching columns; the salinity column past column 80 holds 1999.
-      {"missing_whitespace.cnv", "2017 05 24 06 41", " 51 34.21 N", " 02 15.46 E",
-       "Cut min/max salt limit 32.0 1999.0 37.0", "Read    0 depths.\n"},
-      // The old SEASOFT file's first scan holds 99.0 in every sensor.
+      {"missing_whitespace.cnv", "2017 05 24 04 41", " 51 34.21 N", " 02 15.46 E",
+       "Raw scans: 2072 read, 0 used, 0 bins of 1 dbar\nLeft out: 1676 flagged, 396 of impossible salinity\n",
+       "Read    0 depths.\n"},
+      // The old SEASOFT file's first scan holds 99.0 in every sensor and is
+      // left out; the harbour water is fresher than the default limit.
       {"BED0302.CNV", "2003 10 15 11 38", " 44 41.06 N", " 63 38.63 W",
-       "Cut min/max temp limit -2.0 99.0 34.0", "Read    0 depths.\n"},
+       "Cut min/max salt limit 32.0 29.921 37.0", "Read    0 depths.\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -121,10 +126,10 @@ TEST(CnvFiles, DowncastWithSalinityFromConductivityGetsItsReport) {
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_TRUE(has(r.output, "PROFSND DOWNCAST.CNV D Y CALL OUT.DAT"));
   EXPECT_TRUE(has(r.output, "Read   20 depths. Max=     40.00"));
-  // 24 Sep 2011 07:52, 2 00 S 38 00 W; 2 dbar 27.05 36.20 first, 40 dbar
-  // (39.8 m) 12.00 35.20 last.
+  // 24 Aug 2011 07:55 (the GPS time), 2 00 S 38 00 W; 2 dbar 27.05 36.20
+  // first, 40 dbar (39.8 m) 12.00 35.20 last.
   std::string report = read_text(dir.file("OUT.DAT"));
-  EXPECT_EQ(report.rfind("KKXX240910752/502000380088881200023270543620", 0), 0u) << report;
+  EXPECT_EQ(report.rfind("KKXX240810755/502000380088881200023270543620", 0), 0u) << report;
   EXPECT_TRUE(has(report, "200403120043520CALL")) << report;
 }
 
