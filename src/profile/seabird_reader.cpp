@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "profile/calendar.h"
 #include "profile/header_checks.h"
@@ -158,10 +160,13 @@ void refuse_without_time(Run& run) {
 
 // The instrument's start time is the cast's when it lies before the upload
 // (a day's grace for two clocks) and within a year of it: old software
-// wrote the year 2003 as 1903.
-bool start_time_fits(const CalendarTime& start, const CalendarTime& upload) {
+// wrote the year 2003 as 1903. Otherwise the record that says why it was
+// passed over.
+std::optional<std::string_view> start_time_unfit(const CalendarTime& start, const CalendarTime& upload) {
   const long gap = minutes_since_1970(upload) - minutes_since_1970(start);
-  return gap >= -24L * 60 && gap <= 366L * 24 * 60;
+  if (gap < -24L * 60) return " Start time later than the upload time: not used.";
+  if (gap > 366L * 24 * 60) return " Start time more than a year from the upload time: not used.";
+  return std::nullopt;
 }
 
 }  // namespace
@@ -209,10 +214,12 @@ void read_cnv_header(Run& run) {
     std::optional<CalendarTime> upload_time;
     auto upload = find_key_value(run, {kUploadTime});
     if (upload) upload_time = upload_time_value(run);
-    if (start && upload_time && !start_time_fits(start->time, *upload_time)) {
-      echo(run, start->line);
-      write_record(run.console(), " Start time more than a year from the upload time: not used.");
-      start.reset();
+    if (start && upload_time) {
+      if (auto why = start_time_unfit(start->time, *upload_time)) {
+        echo(run, start->line);
+        write_record(run.console(), std::string(*why));
+        start.reset();
+      }
     }
     if (start) take_time(run, start->line, start->time);
     else if (upload) take_time(run, *upload, *upload_time);

@@ -282,6 +282,33 @@ TEST(CnvHeader, CastTimeFromTheBestLineOfTheHeader) {
   }
 }
 
+// A start time that is passed over says why: a year or more before the
+// upload, or after it (the instrument's clock ahead of the PC's).
+TEST(CnvHeader, PassedOverStartTimeSaysWhy) {
+  const std::string head = "* System UpLoad Time = Sep 24 2011 07:52:18\n** Lat: 10 30 N\n** Lon: 20 15 E\n";
+  struct Case {
+    const char* start;
+    const char* record;
+  } cases[] = {
+      {"# start_time = Sep 24 1911 07:40:00\n", "Start time more than a year from the upload time: not used.\n"},
+      {"# start_time = Sep 26 2011 07:40:00\n", "Start time later than the upload time: not used.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    HeaderRead r(head + c.start);
+    read_cnv_header(r.t.run);
+    expect_time(r.h(), 2011, 9, 24, 7, 52);
+    const std::string tr = r.t.transcript();
+    EXPECT_NE(tr.find(std::string(c.record) + "* System UpLoad Time = Sep 24 2011 07:52:18\n"), std::string::npos)
+        << tr;
+  }
+  // Within the day's grace for two clocks the start time is the cast's.
+  HeaderRead r(head + "# start_time = Sep 24 2011 20:00:00\n");
+  read_cnv_header(r.t.run);
+  expect_time(r.h(), 2011, 9, 24, 20, 0);
+  EXPECT_EQ(r.t.transcript().find("not used"), std::string::npos) << r.t.transcript();
+}
+
 TEST(CnvHeader, WithoutAnyTimeThereIsNoReport) {
   HeaderRead r("** Lat: 10 30 N\n** Lon: 20 15 E\n# start_time = 12:00:00\n");
   read_cnv_header(r.t.run);
