@@ -69,7 +69,7 @@ void print_usage(std::FILE* out) {
       "     written, or the input ended while an answer was awaited\n"
       "  2  a fatal error with its message (a field that does not convert, a\n"
       "     header cut short), a question without a default answer in a batch\n"
-      "     run, or an unknown option\n"
+      "     run, or an unknown option or one after the positional words\n"
       "  3  an unexpected program error\n",
       out);
 }
@@ -112,6 +112,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "profsnd: unknown option %s\n", argv[first]);
     print_usage(stderr);
     return 2;
+  }
+  // An option after the positional words would be taken as a setting (B to
+  // G) and the run would wait for answers that a script never gives: a
+  // misplaced --batch must not turn a batch run into a dialog.
+  for (int i = first; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--", 2) == 0) {
+      std::fprintf(stderr, "profsnd: options go before the input file: %s\n", argv[i]);
+      print_usage(stderr);
+      return 2;
+    }
   }
 
   // The full screen on a real terminal, plain lines everywhere else.

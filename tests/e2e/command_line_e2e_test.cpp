@@ -80,6 +80,26 @@ TEST(CommandLineE2e, HelpAndVersionOptionsAnswerAndExitZero) {
   EXPECT_NE(other.errors.find("--input.txt"), std::string::npos);
 }
 
+// An option after the positional words ends the run before any question:
+// taken as a setting, a misplaced --batch would leave a script's run
+// waiting for answers.
+TEST(CommandLineE2e, OptionAfterThePositionalWordsEndsTheRunWithCodeTwo) {
+  TempDir dir;
+  copy_fixture(dir, "CAST.TXT");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"CAST.TXT", "--batch"},
+        std::vector<std::string>{"CAST.TXT", "M", "Y", "CALL", "OUT.DAT", ".01", ".04", "--bufr"},
+        std::vector<std::string>{"--plain", "OBSN4", "--batch"}}) {
+    SCOPED_TRACE(args.back());
+    auto r = run_profsnd(args, "N\n" + kLimitRows + kReportAnswers + "N\n", dir.path());
+    EXPECT_EQ(r.exit_code, 2) << r.output;
+    EXPECT_EQ(r.output, "");
+    EXPECT_NE(r.errors.find("profsnd: options go before the input file: " + args.back()), std::string::npos)
+        << r.errors;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.DAT")));
+  }
+}
+
 TEST(CommandLineE2e, TransmissionSystemWordAsksNoCallSignAndWritesTesacDat) {
   TempDir dir;
   copy_fixture(dir, "CAST.TXT");
