@@ -165,9 +165,10 @@ void TerminalConsole::draw_too_small(int height, int width) {
       "This terminal has " + std::to_string(width) + " x " + std::to_string(height) +
           " characters;",
       "profsnd needs at least 80 x 25.",
-      "Please make the window larger.",
+      "Please make the window larger,",
+      "or start profsnd with --plain for plain lines.",
   };
-  for (int i = 0; i < 3 && i < height; ++i) mvwaddnstr(stdscr, i, 0, lines[i].c_str(), width);
+  for (int i = 0; i < 4 && i < height; ++i) mvwaddnstr(stdscr, i, 0, lines[i].c_str(), width);
   curs_set(0);
   ::refresh();
 }

@@ -242,6 +242,17 @@ TEST(TerminalE2eTest, ATerminalTooSmallGetsAMessage) {
   ASSERT_TRUE(w.wait_for("EXIT=1")) << w.screen();
 }
 
+// The message names the way out for a terminal that cannot grow.
+TEST(TerminalE2eTest, TooSmallMessageOffersThePlainOption) {
+  if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  TmuxWindow w;
+  w.start(dir.path(), "stty cols 60 rows 20; " + shell_quoted(PROFSND_BINARY) + " OBSN4");
+  ASSERT_TRUE(w.wait_for("or start profsnd with --plain for plain lines.")) << w.screen();
+  w.keys({"Enter"});
+  ASSERT_TRUE(w.wait_for("EXIT=1")) << w.screen();
+}
+
 TEST(TerminalE2eTest, PlainOptionComesBeforeTheArguments) {
   TempDir dir;
   auto r = run_profsnd({"--plain", "OBSN4"}, "\n", dir.path());
