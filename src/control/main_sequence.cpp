@@ -21,6 +21,7 @@
 #include "runtime/fixed_text.h"
 #include "runtime/run_stop.h"
 #include "support/config_file.h"
+#include "support/input_guard.h"
 #include "support/yes_no.h"
 #include "tesac/tesac_encoder.h"
 
@@ -143,7 +144,8 @@ void report_open_failure(Run& run, std::string_view name) {
 // file that cannot be read: false (the name is asked again) when any file
 // the pass needs, both files of a Sea-Bird pair, cannot be opened.
 bool check_input_files(Run& run, InputType type, const std::string& name) {
-  for (const std::string& file : input_files(type, name)) {
+  run.input_files = input_files(type, name);
+  for (const std::string& file : run.input_files) {
     if (!readable(file)) {
       report_open_failure(run, file);
       return false;
@@ -153,12 +155,19 @@ bool check_input_files(Run& run, InputType type, const std::string& name) {
   return true;
 }
 
-// A report that cannot be written is said before the dialog; the pass still
-// runs, so that the cast can be looked at, and writes no report.
+// A report that cannot be written, or that would replace the input file, is
+// said before the dialog; the pass still runs, so that the cast can be
+// looked at, and writes no report.
 void check_output_place(Run& run) {
   const StationHeader& h = run.header;
   // A blank name is made from the cast's date, in the current folder.
   const bool blank = h.output_name.is_blank();
+  if (!blank) {
+    if (auto input = input_replaced_by(run, h.output_name.trimmed())) {
+      report_input_replaced(run, *input);
+      return;
+    }
+  }
   if ((blank ? check_writable_folder(".") : check_writable(h.output_name.trimmed())) == 0) return;
   write_record(run.console(), " *** ERROR Opening File: " + (blank ? std::string(".") : h.output_name.str()));
 }

@@ -43,6 +43,10 @@ struct Run {
   // each read).
   InstrumentNotes instrument;
 
+  // The files the pass reads (both files of a Sea-Bird pair): no report is
+  // written over one of them.
+  std::vector<std::string> input_files;
+
   // --bufr or PROFSND_BUFR=1: a BUFR message of the cast beside every report.
   bool write_bufr = false;
 

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "runtime/console_records.h"
 #include "runtime/edit_format.h"
+#include "support/input_guard.h"
 
 namespace profsnd {
 
@@ -113,6 +114,11 @@ void write_tesac_output(Run& run, const TesacMessage& message) {
   StationHeader& h = run.header;
   Console& c = run.console();
   if (h.output_name.is_blank()) h.output_name = generated_output_name(h);
+  if (auto input = input_replaced_by(run, h.output_name.trimmed())) {
+    report_input_replaced(run, *input);
+    h.status = 1;
+    return;
+  }
 
   int error = write_file_replacing(h.output_name.trimmed(), tesac_line(message) + "\n");
   if (error != 0) {

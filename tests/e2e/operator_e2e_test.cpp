@@ -165,6 +165,35 @@ TEST(EarlyErrors, FilesThatCannotBeUsedAreReportedBeforeTheDialog) {
   }
 }
 
+// An output name that is one of the input files (in another case, or the
+// header of a Sea-Bird pair) is said before the dialog, and the cast stays
+// as it was: the pass runs and writes no report.
+TEST(EarlyErrors, ReportOverTheInputFileIsRefusedAndTheCastKept) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* input;
+  } cases[] = {
+      {{"--batch", "WORKED.TXT", "M", "N", "CALL", "worked.txt", ".01", ".04"}, "WORKED.TXT"},
+      {{"--batch", "SHIP1", "M", "N", "CALL", "ship1.hdr", ".01", ".04"}, "SHIP1.HDR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    TempDir dir;
+    copy_fixture(dir, "tesac/WORKED.TXT", "WORKED.TXT");
+    copy_fixture(dir, "seabird/SHIP1.HDR", "SHIP1.HDR");
+    copy_fixture(dir, "seabird/SHIP1.ASC", "SHIP1.ASC");
+    const std::string before = read_text(dir.file(c.input));
+    auto r = run_profsnd(c.args, "", dir.path());
+    const std::string error = std::string("*** ERROR The report would replace the input file: ") + c.input;
+    const auto said = r.output.find(error);
+    ASSERT_NE(said, std::string::npos) << r.output;
+    EXPECT_LT(said, r.output.find("Limit ")) << r.output;
+    EXPECT_EQ(r.exit_code, 1) << r.output;
+    EXPECT_TRUE(has(r.output, "Return code 1")) << r.output;
+    EXPECT_EQ(read_text(dir.file(c.input)), before);
+  }
+}
+
 TEST(HelpOptions, ShortAndLongHelpListTheSettingsAndExitCodes) {
   TempDir dir;
   auto longer = run_profsnd({"--help"}, "", dir.path());
