@@ -2,51 +2,104 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 namespace profsnd {
 
-std::optional<double> read_f_field(std::string_view text, int decimals) {
-  std::string s;
-  for (char c : text)
-    if (c != ' ' && c != '\t' && c != '\0') s.push_back(c);
-  if (s.empty()) return 0.0;
+namespace {
+
+bool is_field_blank(char c) { return c == ' ' || c == '\t' || c == '\0'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The characters of a field with its blanks left out, one at a time.
+struct FieldScan {
+  std::string_view text;
   std::size_t i = 0;
+  int peek() {
+    while (i < text.size() && is_field_blank(text[i])) ++i;
+    return i < text.size() ? static_cast<unsigned char>(text[i]) : -1;
+  }
+  void take() { ++i; }
+};
+
+// The value of the decimal digits times ten to the power, correctly rounded,
+// as strtod gives it.
+double decimal_value(std::string_view text, long power) {
+  std::string number;
+  for (char c : text)
+    if (is_digit(c)) number.push_back(c);
+  number += "e" + std::to_string(power);
+  return std::strtod(number.c_str(), nullptr);
+}
+
+}  // namespace
+
+std::optional<double> read_f_field(std::string_view text, int decimals) {
+  FieldScan s{text};
+  int c = s.peek();
+  if (c < 0) return 0.0;
   bool negative = false;
-  if (s[i] == '+' || s[i] == '-') negative = s[i++] == '-';
-  std::string digits;
-  int fraction_digits = 0;
+  if (c == '+' || c == '-') {
+    negative = c == '-';
+    s.take();
+    c = s.peek();
+  }
+  // The digits, with at most one decimal point among them. Up to 15
+  // significant digits are also gathered as an integer, which is exact.
+  const std::size_t digits_from = s.i;
+  std::uint64_t mantissa = 0;
+  int significant = 0, digit_count = 0, fraction_digits = 0;
   bool point = false;
-  for (; i < s.size(); ++i) {
-    char c = s[i];
-    if (std::isdigit(static_cast<unsigned char>(c))) {
-      digits.push_back(c);
+  for (; c >= 0; s.take(), c = s.peek()) {
+    if (is_digit(static_cast<char>(c))) {
+      ++digit_count;
       if (point) ++fraction_digits;
+      if (significant > 0 || c != '0') {
+        if (++significant <= 15) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      }
     } else if (c == '.' && !point) {
       point = true;
     } else {
       break;
     }
   }
-  if (digits.empty()) return std::nullopt;
+  if (digit_count == 0) return std::nullopt;
+  const std::size_t digits_to = s.i;
   long exponent = 0;
-  if (i < s.size()) {
-    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i])));
-    if (c == 'E' || c == 'D' || c == 'Q') ++i;
-    else if (c != '+' && c != '-') return std::nullopt;
+  if (c >= 0) {
+    char e = static_cast<char>(std::toupper(c));
+    if (e == 'E' || e == 'D' || e == 'Q') s.take();
+    else if (e != '+' && e != '-') return std::nullopt;
     bool eneg = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) eneg = s[i++] == '-';
-    if (i >= s.size()) return std::nullopt;
-    for (; i < s.size(); ++i) {
-      if (!std::isdigit(static_cast<unsigned char>(s[i]))) return std::nullopt;
-      if (exponent < 100000) exponent = exponent * 10 + (s[i] - '0');
+    c = s.peek();
+    if (c == '+' || c == '-') {
+      eneg = c == '-';
+      s.take();
+      c = s.peek();
+    }
+    if (c < 0) return std::nullopt;
+    for (; c >= 0; s.take(), c = s.peek()) {
+      if (!is_digit(static_cast<char>(c))) return std::nullopt;
+      if (exponent < 100000) exponent = exponent * 10 + (c - '0');
     }
     if (eneg) exponent = -exponent;
   }
-  long scale = point ? fraction_digits : decimals;
-  std::string number = digits + "e" + std::to_string(exponent - scale);
-  double v = std::strtod(number.c_str(), nullptr);
+  const long power = exponent - (point ? fraction_digits : decimals);
+  // Both the integer and the power of ten are exact doubles, so one
+  // multiplication or division rounds correctly; anything longer takes the
+  // general conversion.
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  double v;
+  if (significant <= 15 && power >= -22 && power <= 22) {
+    v = power < 0 ? static_cast<double>(mantissa) / kPowers[-power]
+                  : static_cast<double>(mantissa) * kPowers[power];
+  } else {
+    v = decimal_value(text.substr(digits_from, digits_to - digits_from), power);
+  }
   return negative ? -v : v;
 }
 
@@ -166,18 +219,16 @@ std::optional<EditLayout> parse_layout(std::string_view layout) {
 
 std::vector<std::optional<double>> read_record(std::string_view record, const EditLayout& layout) {
   std::vector<std::optional<double>> values;
+  values.reserve(layout.items.size());
   std::size_t pos = 0;
   for (const auto& it : layout.items) {
-    if (it.kind == EditItem::skip) {
-      pos += static_cast<std::size_t>(it.width);
-      continue;
-    }
-    std::string field(static_cast<std::size_t>(it.width), ' ');
-    for (std::size_t k = 0; k < field.size() && pos + k < record.size(); ++k) field[k] = record[pos + k];
-    pos += static_cast<std::size_t>(it.width);
+    const auto width = static_cast<std::size_t>(it.width);
+    // Columns past the end of the record are blanks, which a field ignores.
+    std::string_view field = pos < record.size() ? record.substr(pos, width) : std::string_view();
+    pos += width;
     if (it.kind == EditItem::real) {
       values.push_back(read_f_field(field, it.decimals));
-    } else {
+    } else if (it.kind == EditItem::integer) {
       auto v = read_i_field(field);
       values.push_back(v ? std::optional<double>(static_cast<double>(*v)) : std::nullopt);
     }
