@@ -4,10 +4,15 @@
 // the two programs alternate, so that a busy machine slows both alike; the
 // counters give the median of the ratios, the median times and the peak
 // memory of profsnd.
+//
+// The cast and the report are in a folder in memory (/dev/shm) where there
+// is one, so that what is timed is the program; the OnDisk run adds what the
+// disk takes to make the report durable (the fsync and the rename).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +20,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,9 +90,27 @@ std::string fixed_column_cast() {
 }
 
 // Alternates runs of profsnd and of wc -l on the cast and reports them.
+// A temporary folder in memory when the machine has one, else the usual.
+class BenchFolder {
+ public:
+  explicit BenchFolder(bool in_memory) : saved_(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "") {
+    struct stat st;
+    if (in_memory && ::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode)) ::setenv("TMPDIR", "/dev/shm", 1);
+    dir_ = std::make_unique<TempDir>();
+    if (saved_.empty()) ::unsetenv("TMPDIR");
+    else ::setenv("TMPDIR", saved_.c_str(), 1);
+  }
+  const TempDir& dir() const { return *dir_; }
+
+ private:
+  std::string saved_;
+  std::unique_ptr<TempDir> dir_;
+};
+
 void compare_with_wc(benchmark::State& state, const std::vector<std::string>& args, const std::string& answers,
-                     int expected_exit_code) {
-  TempDir dir;
+                     int expected_exit_code, bool in_memory = true) {
+  BenchFolder folder(in_memory);
+  const TempDir& dir = folder.dir();
   dir.write("CAST5200.TXT", fixed_column_cast());
   dir.write("ANSWERS", answers);
   ChangeDir in(dir.path());
@@ -119,6 +144,12 @@ void BM_StreamRun5200Lines(benchmark::State& state) {
                   "N\n" + std::string(12, '\n') + "N\n\nN\n", 0);
 }
 BENCHMARK(BM_StreamRun5200Lines)->UseManualTime()->Iterations(61)->Unit(benchmark::kMillisecond);
+
+void BM_StreamRun5200LinesOnDisk(benchmark::State& state) {
+  compare_with_wc(state, {"CAST5200.TXT", "M", "Y", "CALL", "OUT.DAT", ".01", ".04"},
+                  "N\n" + std::string(12, '\n') + "N\n\nN\n", 0, false);
+}
+BENCHMARK(BM_StreamRun5200LinesOnDisk)->UseManualTime()->Iterations(61)->Unit(benchmark::kMillisecond);
 
 // The help text and the input prompt, answered with ENTER alone.
 void BM_StreamStartUp(benchmark::State& state) { compare_with_wc(state, {}, "\n", 1); }

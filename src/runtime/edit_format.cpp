@@ -13,17 +13,6 @@ namespace {
 bool is_field_blank(char c) { return c == ' ' || c == '\t' || c == '\0'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The characters of a field with its blanks left out, one at a time.
-struct FieldScan {
-  std::string_view text;
-  std::size_t i = 0;
-  int peek() {
-    while (i < text.size() && is_field_blank(text[i])) ++i;
-    return i < text.size() ? static_cast<unsigned char>(text[i]) : -1;
-  }
-  void take() { ++i; }
-};
-
 // The value of the decimal digits times ten to the power, correctly rounded,
 // as strtod gives it.
 double decimal_value(std::string_view text, long power) {
@@ -37,52 +26,55 @@ double decimal_value(std::string_view text, long power) {
 }  // namespace
 
 std::optional<double> read_f_field(std::string_view text, int decimals) {
-  FieldScan s{text};
-  int c = s.peek();
-  if (c < 0) return 0.0;
+  // Blanks anywhere in the field are passed over.
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  auto skip_blanks = [&] {
+    while (p != end && is_field_blank(*p)) ++p;
+  };
+  skip_blanks();
+  if (p == end) return 0.0;
   bool negative = false;
-  if (c == '+' || c == '-') {
-    negative = c == '-';
-    s.take();
-    c = s.peek();
+  if (*p == '+' || *p == '-') {
+    negative = *p++ == '-';
+    skip_blanks();
   }
   // The digits, with at most one decimal point among them. Up to 15
   // significant digits are also gathered as an integer, which is exact.
-  const std::size_t digits_from = s.i;
+  const char* const digits_from = p;
   std::uint64_t mantissa = 0;
   int significant = 0, digit_count = 0, fraction_digits = 0;
   bool point = false;
-  for (; c >= 0; s.take(), c = s.peek()) {
-    if (is_digit(static_cast<char>(c))) {
+  for (; p != end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit < 10) {
       ++digit_count;
-      if (point) ++fraction_digits;
-      if (significant > 0 || c != '0') {
-        if (++significant <= 15) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-      }
-    } else if (c == '.' && !point) {
+      fraction_digits += point;
+      if ((significant > 0 || digit != 0) && ++significant <= 15) mantissa = mantissa * 10 + digit;
+    } else if (*p == '.' && !point) {
       point = true;
-    } else {
+    } else if (!is_field_blank(*p)) {
       break;
     }
   }
   if (digit_count == 0) return std::nullopt;
-  const std::size_t digits_to = s.i;
+  const char* const digits_to = p;
   long exponent = 0;
-  if (c >= 0) {
-    char e = static_cast<char>(std::toupper(c));
-    if (e == 'E' || e == 'D' || e == 'Q') s.take();
+  if (p != end) {
+    const char e = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    if (e == 'E' || e == 'D' || e == 'Q') ++p;
     else if (e != '+' && e != '-') return std::nullopt;
+    skip_blanks();
     bool eneg = false;
-    c = s.peek();
-    if (c == '+' || c == '-') {
-      eneg = c == '-';
-      s.take();
-      c = s.peek();
+    if (p != end && (*p == '+' || *p == '-')) {
+      eneg = *p++ == '-';
+      skip_blanks();
     }
-    if (c < 0) return std::nullopt;
-    for (; c >= 0; s.take(), c = s.peek()) {
-      if (!is_digit(static_cast<char>(c))) return std::nullopt;
-      if (exponent < 100000) exponent = exponent * 10 + (c - '0');
+    if (p == end) return std::nullopt;
+    for (; p != end; ++p) {
+      if (is_field_blank(*p)) continue;
+      if (!is_digit(*p)) return std::nullopt;
+      if (exponent < 100000) exponent = exponent * 10 + (*p - '0');
     }
     if (eneg) exponent = -exponent;
   }
@@ -98,7 +90,7 @@ std::optional<double> read_f_field(std::string_view text, int decimals) {
     v = power < 0 ? static_cast<double>(mantissa) / kPowers[-power]
                   : static_cast<double>(mantissa) * kPowers[power];
   } else {
-    v = decimal_value(text.substr(digits_from, digits_to - digits_from), power);
+    v = decimal_value(std::string_view(digits_from, static_cast<std::size_t>(digits_to - digits_from)), power);
   }
   return negative ? -v : v;
 }
@@ -217,9 +209,9 @@ std::optional<EditLayout> parse_layout(std::string_view layout) {
   return out;
 }
 
-std::vector<std::optional<double>> read_record(std::string_view record, const EditLayout& layout) {
-  std::vector<std::optional<double>> values;
-  values.reserve(layout.items.size());
+void read_record(std::string_view record, const EditLayout& layout,
+                 std::vector<std::optional<double>>& values) {
+  values.clear();
   std::size_t pos = 0;
   for (const auto& it : layout.items) {
     const auto width = static_cast<std::size_t>(it.width);
@@ -233,6 +225,11 @@ std::vector<std::optional<double>> read_record(std::string_view record, const Ed
       values.push_back(v ? std::optional<double>(static_cast<double>(*v)) : std::nullopt);
     }
   }
+}
+
+std::vector<std::optional<double>> read_record(std::string_view record, const EditLayout& layout) {
+  std::vector<std::optional<double>> values;
+  read_record(record, layout, values);
   return values;
 }
 
