@@ -318,7 +318,7 @@ int TextFile::open(std::string_view name) {
   // something writes to it, and a device need never end its line.
   int fd = open_regular(resolve_dos_path(name), O_RDONLY);
   if (fd < 0) return errno ? errno : EIO;
-  if (!buffer_) buffer_ = std::make_unique<char[]>(kReadBlock);
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kReadBlock);
   fd_ = fd;
   name_ = std::string(name);
   next_ = end_ = 0;

@@ -60,6 +60,25 @@ TEST(FileSafetyEndToEnd, AFileSizeLimitOfZeroIsAWriteErrorAndKeepsTheOldReport) 
   EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"OUT.DAT", "WORKED.TXT"}));
 }
 
+TEST(FileSafetyEndToEnd, AFileSizeLimitOfZeroShowsTheWarningForTheConfiguration) {
+  TempDir dir;
+  dir.write("XCTD1.CSV", read_text(source_path("tests/fixtures/startup/XCTD1.CSV")));
+  const std::string image(72, 'C');
+  dir.write("CFSYS.CFG", image);
+  ProfsndProcess::Options options;
+  options.file_size_limit = 0;
+  ProfsndProcess run({"OBSN4"}, dir.path(), options);
+  // The cast, drop number 18, two settings, "Show entire trace" N, the ten
+  // limit rows and the loader's pause; then N at the abort question and N
+  // at the change question.
+  run.send("xctd1.csv\n18\n" + std::string(2, '\n') + "N\n" + std::string(11, '\n') + "N\nN\n");
+  EXPECT_EQ(run.wait(), 1) << run.output();
+  EXPECT_NE(run.output().find("  writing  CFSYS.CFG"), std::string::npos) << run.output();
+  EXPECT_NE(run.output().find("Do you want to abort program(Y/N)>N"), std::string::npos) << run.output();
+  EXPECT_EQ(read_text(dir.file("CFSYS.CFG")), image);
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"CFSYS.CFG", "XCTD1.CSV"}));
+}
+
 TEST(FileSafetyEndToEnd, AConfigurationThatIsANamedPipeCountsAsMissing) {
   TempDir dir;
   prepare(dir);
