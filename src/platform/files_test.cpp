@@ -20,6 +20,7 @@
 namespace profsnd {
 namespace {
 
+using testing::files_in;
 using testing::read_text;
 using testing::TempDir;
 
@@ -28,13 +29,6 @@ std::vector<std::string> lines_of(TextFile& f, std::size_t max_chars) {
   std::string line;
   while (f.read_line(line, max_chars) == LineRead::ok) lines.push_back(line);
   return lines;
-}
-
-std::vector<std::string> names_in(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 TEST(TextFileTest, LineEndsCutsAndTheLastLineWithoutItsEnd) {
@@ -139,7 +133,7 @@ TEST(ReplacingWriteTest, ReplacesAFileAndRefusesWhatIsNoFile) {
   EXPECT_EQ(file_kind(dir.file("FOLDER")), FileKind::folder);
   EXPECT_EQ(file_kind(dir.file("OUT.DAT")), FileKind::regular);
   EXPECT_EQ(file_kind(dir.file("NONE")), FileKind::missing);
-  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"FOLDER", "OUT.DAT", "PIPE"}));
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"FOLDER", "OUT.DAT", "PIPE"}));
 }
 
 TEST(ReplacingWriteTest, AFileSizeLimitIsAWriteErrorOnceStartUpTrapsIt) {
@@ -159,7 +153,7 @@ TEST(ReplacingWriteTest, AFileSizeLimitIsAWriteErrorOnceStartUpTrapsIt) {
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(read_text(dir.file("OUT.DAT")), "old report\n");
-  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"OUT.DAT"}));
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"OUT.DAT"}));
 }
 
 TEST(ReplacingWriteTest, TemporaryFilesLeftByEarlierRunsAreRemoved) {
@@ -180,7 +174,7 @@ TEST(ReplacingWriteTest, TemporaryFilesLeftByEarlierRunsAreRemoved) {
   ASSERT_EQ(::utimensat(AT_FDCWD, dir.file(".OUT.DAT.tmpDIR123").c_str(), times, 0), 0);
 
   ASSERT_EQ(write_file_replacing(dir.file("OUT.DAT"), "report\n"), 0);
-  EXPECT_EQ(names_in(dir.path()),
+  EXPECT_EQ(files_in(dir.path()),
             (std::vector<std::string>{".OTHER.tmpAb12Cd", ".OUT.DAT.tmp12345", ".OUT.DAT.tmpAb-2Cd",
                                       ".OUT.DAT.tmpDIR123", ".OUT.DAT.tmpNOW123", "OUT.DAT",
                                       "OUT.DAT.tmpAb12Cd"}));

@@ -21,6 +21,7 @@ namespace profsnd {
 namespace {
 
 using testing::ProfsndProcess;
+using testing::files_in;
 using testing::read_text;
 using testing::run_profsnd;
 using testing::source_path;
@@ -33,13 +34,6 @@ const char kOldReport[] = "KKXX old report that must stay whole\n";
 // "Show entire trace" N, ten limit rows, the loader's and the selection's
 // pauses; then "Plot profiles" N starts the write.
 const std::string kUpToThePlotQuestion = "N\n" + std::string(12, '\n');
-
-std::vector<std::string> files_in(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 void prepare(const TempDir& dir) {
   dir.write("WORKED.TXT", read_text(source_path("tests/fixtures/tesac/WORKED.TXT")));
