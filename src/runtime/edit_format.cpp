@@ -39,18 +39,18 @@ std::optional<double> read_f_field(std::string_view text, int decimals) {
     negative = *p++ == '-';
     skip_blanks();
   }
-  // The digits, with at most one decimal point among them. Up to 15
-  // significant digits are also gathered as an integer, which is exact.
+  // The digits, with at most one decimal point among them, also gathered as
+  // an integer: exact for up to 15 digits (a longer one is not used).
   const char* const digits_from = p;
   std::uint64_t mantissa = 0;
-  int significant = 0, digit_count = 0, fraction_digits = 0;
+  int digit_count = 0, fraction_digits = 0;
   bool point = false;
   for (; p != end; ++p) {
     const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
     if (digit < 10) {
       ++digit_count;
       fraction_digits += point;
-      if ((significant > 0 || digit != 0) && ++significant <= 15) mantissa = mantissa * 10 + digit;
+      mantissa = mantissa * 10 + digit;
     } else if (*p == '.' && !point) {
       point = true;
     } else if (!is_field_blank(*p)) {
@@ -86,7 +86,7 @@ std::optional<double> read_f_field(std::string_view text, int decimals) {
                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   double v;
-  if (significant <= 15 && power >= -22 && power <= 22) {
+  if (digit_count <= 15 && power >= -22 && power <= 22) {
     v = power < 0 ? static_cast<double>(mantissa) / kPowers[-power]
                   : static_cast<double>(mantissa) * kPowers[power];
   } else {
