@@ -40,16 +40,25 @@ void prepare(const TempDir& dir) {
   dir.write("OUT.DAT", kOldReport);
 }
 
+// A run under a file-size limit of 0 (ulimit -f 0): no file may grow. Its
+// output comes through a pipe, which the limit does not touch.
+testing::BinaryResult run_without_file_space(const std::vector<std::string>& args, const TempDir& dir,
+                                             const std::string& answers) {
+  ProfsndProcess::Options options;
+  options.file_size_limit = 0;
+  ProfsndProcess run(args, dir.path(), options);
+  run.send(answers);
+  const int code = run.wait();
+  return {code, run.output(), ""};
+}
+
 TEST(FileSafetyEndToEnd, AFileSizeLimitOfZeroIsAWriteErrorAndKeepsTheOldReport) {
   TempDir dir;
   prepare(dir);
-  ProfsndProcess::Options options;
-  options.file_size_limit = 0;
-  ProfsndProcess run(kArgs, dir.path(), options);
-  run.send(kUpToThePlotQuestion + "N\n" + "N\n");
-  EXPECT_EQ(run.wait(), 1) << run.output();
-  EXPECT_NE(run.output().find("*** ERROR Writing File: OUT.DAT"), std::string::npos) << run.output();
-  EXPECT_NE(run.output().find("Return code 1"), std::string::npos) << run.output();
+  auto r = run_without_file_space(kArgs, dir, kUpToThePlotQuestion + "N\n" + "N\n");
+  EXPECT_EQ(r.exit_code, 1) << r.output;
+  EXPECT_NE(r.output.find("*** ERROR Writing File: OUT.DAT"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Return code 1"), std::string::npos) << r.output;
   EXPECT_EQ(read_text(dir.file("OUT.DAT")), kOldReport);
   EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"OUT.DAT", "WORKED.TXT"}));
 }
@@ -59,16 +68,14 @@ TEST(FileSafetyEndToEnd, AFileSizeLimitOfZeroShowsTheWarningForTheConfiguration)
   dir.write("XCTD1.CSV", read_text(source_path("tests/fixtures/startup/XCTD1.CSV")));
   const std::string image(72, 'C');
   dir.write("CFSYS.CFG", image);
-  ProfsndProcess::Options options;
-  options.file_size_limit = 0;
-  ProfsndProcess run({"OBSN4"}, dir.path(), options);
   // The cast, drop number 18, two settings, "Show entire trace" N, the ten
   // limit rows and the loader's pause; then N at the abort question and N
   // at the change question.
-  run.send("xctd1.csv\n18\n" + std::string(2, '\n') + "N\n" + std::string(11, '\n') + "N\nN\n");
-  EXPECT_EQ(run.wait(), 1) << run.output();
-  EXPECT_NE(run.output().find("  writing  CFSYS.CFG"), std::string::npos) << run.output();
-  EXPECT_NE(run.output().find("Do you want to abort program(Y/N)>N"), std::string::npos) << run.output();
+  auto r = run_without_file_space(
+      {"OBSN4"}, dir, "xctd1.csv\n18\n" + std::string(2, '\n') + "N\n" + std::string(11, '\n') + "N\nN\n");
+  EXPECT_EQ(r.exit_code, 1) << r.output;
+  EXPECT_NE(r.output.find("  writing  CFSYS.CFG"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Do you want to abort program(Y/N)>N"), std::string::npos) << r.output;
   EXPECT_EQ(read_text(dir.file("CFSYS.CFG")), image);
   EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"CFSYS.CFG", "XCTD1.CSV"}));
 }
