@@ -3,7 +3,7 @@
 // cast, and its start-up alone (an empty answer at the input prompt). Runs of
 // the two programs alternate, so that a busy machine slows both alike; the
 // counters give the median of the ratios, the median times and the peak
-// memory of profsnd.
+// memory of profsnd (from one more run under /usr/bin/time).
 //
 // The cast and the report are in a folder in memory (/dev/shm) where there
 // is one, so that what is timed is the program; the OnDisk run adds what the
@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,7 +39,6 @@ using profsnd::testing::TempDir;
 
 struct Timed {
   double ms = 0;
-  long peak_kb = 0;
   int exit_code = -1;
 };
 
@@ -60,15 +58,26 @@ Timed run_program(const std::vector<std::string>& args, const std::string& input
   pid_t pid = 0;
   if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
     int status = 0;
-    struct rusage usage {};
-    if (::wait4(pid, &status, 0, &usage) == pid) {
+    if (::waitpid(pid, &status, 0) == pid)
       t.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      t.peak_kb = usage.ru_maxrss;
-    }
   }
   t.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   posix_spawn_file_actions_destroy(&actions);
   return t;
+}
+
+// Peak memory of a program in kB, as GNU time gives it; 0 when there is no
+// /usr/bin/time. (The usage that wait4 reports for a child of this process
+// would count the benchmark's own memory from before the exec.)
+long peak_memory_kb(const std::vector<std::string>& args, const std::string& input_file) {
+  if (::access("/usr/bin/time", X_OK) != 0) return 0;
+  std::vector<std::string> timed = {"/usr/bin/time", "-f", "%M", "-o", "PEAK_KB"};
+  timed.insert(timed.end(), args.begin(), args.end());
+  if (run_program(timed, input_file).exit_code < 0) return 0;
+  // The last line: a failing command's exit status comes first.
+  std::string text = profsnd::testing::read_text("PEAK_KB");
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return std::atol(text.c_str() + (text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1));
 }
 
 double median(std::vector<double> v) {
@@ -117,7 +126,6 @@ void compare_with_wc(benchmark::State& state, const std::vector<std::string>& ar
   std::vector<std::string> profsnd_args = {PROFSND_BINARY};
   profsnd_args.insert(profsnd_args.end(), args.begin(), args.end());
   std::vector<double> ratios, ours, wc;
-  long peak_kb = 0;
   for (auto _ : state) {
     Timed p = run_program(profsnd_args, "ANSWERS");
     Timed w = run_program({"wc", "-l", "CAST5200.TXT"}, "ANSWERS");
@@ -129,12 +137,11 @@ void compare_with_wc(benchmark::State& state, const std::vector<std::string>& ar
     ratios.push_back(p.ms / w.ms);
     ours.push_back(p.ms);
     wc.push_back(w.ms);
-    peak_kb = std::max(peak_kb, p.peak_kb);
   }
   state.counters["ratio_to_wc"] = median(ratios);
   state.counters["profsnd_ms"] = median(ours);
   state.counters["wc_ms"] = median(wc);
-  state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024;
+  state.counters["peak_MB"] = static_cast<double>(peak_memory_kb(profsnd_args, "ANSWERS")) / 1024;
 }
 
 // "Show entire trace" N, ten limit rows, the loader's and the selection's
