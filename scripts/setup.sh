@@ -3,7 +3,8 @@
 # apt-get; otherwise it names what is missing and stops.
 set -e
 PACKAGES="cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-libncurses-dev libpng-dev libsdl2-dev tmux xvfb xdotool x11-apps"
+libncurses-dev libpng-dev libsdl2-dev tmux xvfb xdotool x11-apps
+clang libclang-rt-14-dev"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,0 +1,159 @@
+#include "main_sequence_harness.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "control/main_sequence.h"
+#include "control/startup.h"
+#include "runtime/run_stop.h"
+#include "testkit/test_run.h"
+
+namespace profsnd::fuzzing {
+
+namespace {
+
+constexpr std::string_view kCallSign = "FUZZCALL";
+constexpr std::string_view kReportName = "OUT.DAT";
+
+// Two passes when the file gives a profile: the first with the default
+// limits, the second (after "Y" to the change question) with the whole trace
+// shown, so the cuts and the unfiltered values both reach the selection and
+// the encoder. Blank lines before each question answer the pauses and key
+// waits of a pass; a yes/no question passes over the ones left.
+constexpr std::string_view kAnswers =
+    "N\n"                             // Show entire trace
+    "\n\n\n\n\n\n\n\n\n\n"            // the ten limits: defaults
+    "\n\n\n\n\n\n\n\n"                // pauses
+    "N\n"                             // Plot profiles
+    "\n\n\n\n"                        // the report's "Hit ENTER to continue"
+    "Y\n"                             // Change tolerences and/or limits
+    "\n\n"                            // the two tolerances: defaults
+    "Y\n"                             // Show entire trace
+    "\n\n\n\n\n\n\n\n"                // pauses
+    "N\n"                             // Plot profiles
+    "\n\n\n\n"                        // "Hit ENTER to continue"
+    "N\n";                            // Change tolerences and/or limits
+
+[[noreturn]] void bad_report(const std::string& report, const char* why) {
+  std::fprintf(stderr, "Bad report (%s): [%s]\n", why, report.c_str());
+  std::abort();
+}
+
+bool all_digits(std::string_view s) {
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The report as the encoder writes it: KKXX, the date, time, position and
+// indicator groups, a group of depth, temperature and (unless the indicator
+// says none was measured) salinity for each level, then the call sign padded
+// to nine characters; one line.
+void check_report(const std::string& file) {
+  if (file.empty() || file.back() != '\n') bad_report(file, "no line end");
+  const std::string line = file.substr(0, file.size() - 1);
+  if (line.find('\n') != std::string::npos) bad_report(line, "more than one line");
+  std::string call_sign(kCallSign);
+  call_sign.resize(9, ' ');
+  std::string_view v(line);
+  if (v.size() < 4 + 5 * 5 + 9 || v.substr(0, 4) != "KKXX") bad_report(line, "no KKXX");
+  if (v.substr(v.size() - 9) != call_sign) bad_report(line, "call sign");
+  std::string_view groups = v.substr(4, v.size() - 4 - 9);
+  if (groups.size() % 5 != 0) bad_report(line, "not whole groups");
+  auto group = [&](std::size_t i) { return groups.substr(5 * i, 5); };
+  const std::size_t count = groups.size() / 5;
+  if (!all_digits(group(0))) bad_report(line, "date group");
+  if (!all_digits(group(1).substr(0, 4)) || group(1)[4] != '/') bad_report(line, "time group");
+  if (!all_digits(group(2)) || std::string_view("1357").find(group(2)[0]) == std::string_view::npos)
+    bad_report(line, "latitude group");
+  if (!all_digits(group(3))) bad_report(line, "longitude group");
+  if (group(4).substr(0, 4) != "8888" || group(4)[4] < '0' || group(4)[4] > '2')
+    bad_report(line, "indicator group");
+  const std::string_view kinds = group(4)[4] == '0' ? "23" : "234";
+  const std::size_t levels = count - 5;
+  if (levels == 0 || levels % kinds.size() != 0 || levels / kinds.size() > 25)
+    bad_report(line, "level groups");
+  for (std::size_t i = 0; i < levels; ++i) {
+    std::string_view g = group(5 + i);
+    if (g[0] != kinds[i % kinds.size()] || !all_digits(g.substr(1))) bad_report(line, "level group");
+  }
+}
+
+// Cuts the pair input at its mark line: the header before it, the data
+// after it.
+bool split_pair(std::string_view input, std::string& header, std::string& data) {
+  const std::string mark = "\n" + std::string(kPairMark) + "\n";
+  std::size_t at = input.find(mark);
+  if (at == std::string_view::npos) {
+    header = input;
+    return false;
+  }
+  header = input.substr(0, at + 1);
+  data = input.substr(at + mark.size());
+  return true;
+}
+
+// The folder every input runs in: made once, emptied before each input.
+const testing::TempDir& work_folder() {
+  static const testing::TempDir* dir = new testing::TempDir();
+  return *dir;
+}
+
+void empty_folder(const std::string& path) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(path, ec))
+    std::filesystem::remove_all(entry.path(), ec);
+}
+
+bool show_transcript() {
+  static const bool show = std::getenv("PROFSND_FUZZ_SHOW") != nullptr;
+  return show;
+}
+
+}  // namespace
+
+void run_main_sequence_on(const FuzzCase& fuzz_case, const std::uint8_t* data, std::size_t size) {
+  const testing::TempDir& dir = work_folder();
+  empty_folder(dir.path());
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::string name(fuzz_case.input_name);
+  if (name.find('.') == std::string::npos) {
+    std::string header, rows;
+    bool with_data = split_pair(input, header, rows);
+    dir.write(name + ".HDR", header);
+    if (with_data) dir.write(name + ".ASC", rows);
+  } else {
+    dir.write(name, std::string(input));
+  }
+
+  {
+    testing::ChangeDir in_folder(dir.path());
+    // The scripted shell only records what a pause would run; nothing is
+    // started.
+    testing::TestRun t(std::string(fuzz_case.first_answers) + std::string(kAnswers));
+    t.run.arguments = {"profsnd",
+                       name,
+                       std::string(fuzz_case.depth_units),
+                       std::string(fuzz_case.salinity_accurate),
+                       std::string(kCallSign),
+                       std::string(kReportName),
+                       ".01",
+                       ".04"};
+    try {
+      start_up(t.run);
+      run_main_sequence(t.run);
+    } catch (const RunStop&) {
+      // A refused file, a run-time conversion error or the end of the
+      // answers: the program's own ways to end a run.
+    }
+    // To see what a run did with one input: PROFSND_FUZZ_SHOW=1 TARGET FILE.
+    if (show_transcript()) std::fprintf(stderr, "%s\n", t.transcript().c_str());
+  }
+
+  const std::string report_path = dir.file(std::string(kReportName));
+  if (std::filesystem::exists(report_path)) check_report(testing::read_text(report_path));
+}
+
+}  // namespace profsnd::fuzzing
