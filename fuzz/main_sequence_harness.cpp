@@ -152,6 +152,15 @@ void run_main_sequence_on(const FuzzCase& fuzz_case, const std::uint8_t* data, s
     if (show_transcript()) std::fprintf(stderr, "%s\n", t.transcript().c_str());
   }
 
+  // Nothing but the input, the report and the configuration: a temporary
+  // file left behind is debris of a write.
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    const std::string file = entry.path().filename().string();
+    if (file.rfind(name, 0) != 0 && file != kReportName && file != "CFSYS.CFG") {
+      std::fprintf(stderr, "The run left %s in its folder.\n", file.c_str());
+      std::abort();
+    }
+  }
   const std::string report_path = dir.file(std::string(kReportName));
   if (std::filesystem::exists(report_path)) check_report(testing::read_text(report_path));
 }
