@@ -17,22 +17,25 @@ namespace {
 constexpr std::string_view kCallSign = "FUZZCALL";
 constexpr std::string_view kReportName = "OUT.DAT";
 
-// Two passes when the file gives a profile: the first with the default
-// limits, the second (after "Y" to the change question) with the whole trace
-// shown, so the cuts and the unfiltered values both reach the selection and
-// the encoder. Blank lines before each question answer the pauses and key
-// waits of a pass; a yes/no question passes over the ones left.
+// Two passes whatever the first gives: the first with the default limits,
+// the second (after "Y" to the change question) with the whole trace shown,
+// so the cuts and the unfiltered values both reach the selection and the
+// encoder. The first pass answers Y to the plot (the run has no graphics
+// kit, so the view returns at once) and Y to the change question, so that
+// the change question gets its Y whether or not the pass came as far as the
+// plot. Blank lines before each question answer the pauses and key waits of
+// a pass; a yes/no question passes over the ones left.
 constexpr std::string_view kAnswers =
     "N\n"                             // Show entire trace
     "\n\n\n\n\n\n\n\n\n\n"            // the ten limits: defaults
     "\n\n\n\n\n\n\n\n"                // pauses
-    "N\n"                             // Plot profiles
+    "Y\n"                             // Plot profiles, or the change question
     "\n\n\n\n"                        // the report's "Hit ENTER to continue"
     "Y\n"                             // Change tolerences and/or limits
     "\n\n"                            // the two tolerances: defaults
     "Y\n"                             // Show entire trace
     "\n\n\n\n\n\n\n\n"                // pauses
-    "N\n"                             // Plot profiles
+    "N\n"                             // Plot profiles, or the change question
     "\n\n\n\n"                        // "Hit ENTER to continue"
     "N\n";                            // Change tolerences and/or limits
 
