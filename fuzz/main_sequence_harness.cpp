@@ -6,6 +6,7 @@
 #include <string>
 
 #include "control/main_sequence.h"
+#include "report_check.h"
 #include "control/startup.h"
 #include "runtime/run_stop.h"
 #include "testkit/test_run.h"
@@ -38,51 +39,6 @@ constexpr std::string_view kAnswers =
     "N\n"                             // Plot profiles, or the change question
     "\n\n\n\n"                        // "Hit ENTER to continue"
     "N\n";                            // Change tolerences and/or limits
-
-[[noreturn]] void bad_report(const std::string& report, const char* why) {
-  std::fprintf(stderr, "Bad report (%s): [%s]\n", why, report.c_str());
-  std::abort();
-}
-
-bool all_digits(std::string_view s) {
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
-// The report as the encoder writes it: KKXX, the date, time, position and
-// indicator groups, a group of depth, temperature and (unless the indicator
-// says none was measured) salinity for each level, then the call sign padded
-// to nine characters; one line.
-void check_report(const std::string& file) {
-  if (file.empty() || file.back() != '\n') bad_report(file, "no line end");
-  const std::string line = file.substr(0, file.size() - 1);
-  if (line.find('\n') != std::string::npos) bad_report(line, "more than one line");
-  std::string call_sign(kCallSign);
-  call_sign.resize(9, ' ');
-  std::string_view v(line);
-  if (v.size() < 4 + 5 * 5 + 9 || v.substr(0, 4) != "KKXX") bad_report(line, "no KKXX");
-  if (v.substr(v.size() - 9) != call_sign) bad_report(line, "call sign");
-  std::string_view groups = v.substr(4, v.size() - 4 - 9);
-  if (groups.size() % 5 != 0) bad_report(line, "not whole groups");
-  auto group = [&](std::size_t i) { return groups.substr(5 * i, 5); };
-  const std::size_t count = groups.size() / 5;
-  if (!all_digits(group(0))) bad_report(line, "date group");
-  if (!all_digits(group(1).substr(0, 4)) || group(1)[4] != '/') bad_report(line, "time group");
-  if (!all_digits(group(2)) || std::string_view("1357").find(group(2)[0]) == std::string_view::npos)
-    bad_report(line, "latitude group");
-  if (!all_digits(group(3))) bad_report(line, "longitude group");
-  if (group(4).substr(0, 4) != "8888" || group(4)[4] < '0' || group(4)[4] > '2')
-    bad_report(line, "indicator group");
-  const std::string_view kinds = group(4)[4] == '0' ? "23" : "234";
-  const std::size_t levels = count - 5;
-  if (levels == 0 || levels % kinds.size() != 0 || levels / kinds.size() > 25)
-    bad_report(line, "level groups");
-  for (std::size_t i = 0; i < levels; ++i) {
-    std::string_view g = group(5 + i);
-    if (g[0] != kinds[i % kinds.size()] || !all_digits(g.substr(1))) bad_report(line, "level group");
-  }
-}
 
 // Cuts the pair input at its mark line: the header before it, the data
 // after it.
@@ -165,7 +121,13 @@ void run_main_sequence_on(const FuzzCase& fuzz_case, const std::uint8_t* data, s
     }
   }
   const std::string report_path = dir.file(std::string(kReportName));
-  if (std::filesystem::exists(report_path)) check_report(testing::read_text(report_path));
+  if (std::filesystem::exists(report_path)) {
+    const std::string report = testing::read_text(report_path);
+    if (const char* fault = report_fault(report, kCallSign)) {
+      std::fprintf(stderr, "Bad report (%s): [%s]\n", fault, report.c_str());
+      std::abort();
+    }
+  }
 }
 
 }  // namespace profsnd::fuzzing
