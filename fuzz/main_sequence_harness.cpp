@@ -6,8 +6,8 @@
 #include <string>
 
 #include "control/main_sequence.h"
-#include "report_check.h"
 #include "control/startup.h"
+#include "report_check.h"
 #include "runtime/run_stop.h"
 #include "testkit/test_run.h"
 
