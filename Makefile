@@ -1,12 +1,17 @@
 # Wrapper around CMake: `make` builds, `make run` runs a sample cast,
-# `make test` runs every test, `make install` and `make package` install the
-# program or build its Debian package.
+# `make test` runs every test, `make sanitize` runs them all again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, `make fuzz` fuzzes every
+# reader through the whole main sequence, `make install` and `make package`
+# install the program or build its Debian package.
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all build program setup configure run test bench install package clean
+.PHONY: all build program setup configure run test bench install package sanitize fuzz clean
 
 all: build
 
@@ -42,5 +47,28 @@ install: program
 package: build
 	cd $(BUILD) && cpack -G DEB
 
+# Leaks are reported, apart from those of the SDL2 and D-Bus libraries that
+# the window tests load (tests/sanitize/lsan.supp). SDL draws the window
+# without OpenGL here: the Mesa driver that its GL paths load keeps memory
+# and is unloaded before the leak check, so its reports name no library a
+# suppression could match.
+SANITIZER_ENV = SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0
+
+sanitize: setup
+	@[ -f $(SANITIZE_BUILD)/CMakeCache.txt ] || cmake -S . -B $(SANITIZE_BUILD) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROFSND_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+fuzz: setup
+	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || cmake -S . -B $(FUZZ_BUILD) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROFSND_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	$(SANITIZER_ENV) sh fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -3,8 +3,9 @@
 # apt-get; otherwise it names what is missing and stops.
 set -e
 PACKAGES="cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-libncurses-dev libpng-dev libsdl2-dev libeccodes-dev libeccodes-tools libeccodes0 tmux
-xvfb xdotool x11-apps man-db groff-base dpkg-dev file"
+libncurses-dev libpng-dev zlib1g-dev libsdl2-dev libeccodes-dev libeccodes-tools libeccodes0
+tmux xvfb xdotool x11-apps time man-db groff-base dpkg-dev file
+clang libclang-rt-14-dev"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -32,7 +32,10 @@ struct EccodesApi {
 
   ~EccodesApi() {
     // The cached library stays loaded until the program ends; a library
-    // loaded for one test is closed with its table.
+    // loaded for one test is given back with its table. It is opened with
+    // RTLD_NODELETE: ecCodes keeps its definition tables in a context of
+    // its own until the process ends, and a leak check after exit has to
+    // find them still reachable from the library's mapped data.
     if (library) dlclose(library);
   }
 };
@@ -50,7 +53,7 @@ bool look_up(void* library, F& f, const char* name) {
 }  // namespace
 
 std::shared_ptr<EccodesApi> load_eccodes_from(const char* library, std::string& why) {
-  void* lib = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+  void* lib = dlopen(library, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!lib) {
     why = dlerror();
     return nullptr;

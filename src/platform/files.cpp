@@ -3,12 +3,16 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace profsnd {
@@ -120,31 +124,183 @@ int check_writable_folder(std::string_view folder) {
   return 0;
 }
 
-int write_file_replacing(std::string_view name, std::string_view bytes) {
-  std::string target = resolve_dos_path(name);
-  if (target.empty()) return ENOENT;
+namespace {
+
+FileKind kind_of(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return FileKind::regular;
+  return S_ISDIR(st.st_mode) ? FileKind::folder : FileKind::other;
+}
+
+int kind_error(FileKind kind) { return kind == FileKind::folder ? EISDIR : EINVAL; }
+
+// Opens path only when it is a regular file. The name is looked at first, so
+// a device is never opened; the open itself does not wait (a named pipe put
+// there in between would otherwise block it until a writer comes), and what
+// was opened is checked again. Returns the descriptor, or -1 with errno set.
+int open_regular(const std::string& path, int flags) {
   struct stat st;
-  if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EISDIR;
-  // A hidden name in the same folder: whoever picks up files there never
-  // takes the half-written one.
-  std::size_t slash = target.rfind('/');
-  std::string tmp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." +
-                    target.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmpXXXXXX";
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return errno;
-  int err = 0;
+  if (::stat(path.c_str(), &st) == 0 && kind_of(st) != FileKind::regular) {
+    errno = kind_error(kind_of(st));
+    return -1;
+  }
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  int err = ::fstat(fd, &st) != 0 ? errno : kind_of(st) != FileKind::regular ? kind_error(kind_of(st)) : 0;
+  if (err != 0) {
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// When this process started, on the clock of file times; nullopt when the
+// system does not tell. The start is counted back from now by the time the
+// process has run, which errs towards an earlier start.
+std::optional<struct timespec> process_start_time() {
+  std::FILE* f = std::fopen("/proc/self/stat", "re");
+  if (!f) return std::nullopt;
+  char text[1024];
+  std::size_t n = std::fread(text, 1, sizeof text - 1, f);
+  std::fclose(f);
+  text[n] = '\0';
+  // The fields after the command name, which is in parentheses and may
+  // hold anything; the start time in clock ticks after boot is the 22nd
+  // field, the 20th after the name.
+  const char* p = std::strrchr(text, ')');
+  if (!p) return std::nullopt;
+  ++p;
+  for (int field = 3; field < 22 && p; ++field) p = std::strchr(p + 1, ' ');
+  if (!p) return std::nullopt;
+  char* end = nullptr;
+  unsigned long long ticks = std::strtoull(p + 1, &end, 10);
+  long hz = ::sysconf(_SC_CLK_TCK);
+  struct timespec now, since_boot;
+  if (end == p + 1 || hz <= 0 || ::clock_gettime(CLOCK_REALTIME, &now) != 0 ||
+      ::clock_gettime(CLOCK_BOOTTIME, &since_boot) != 0)
+    return std::nullopt;
+  long double started = static_cast<long double>(ticks) / static_cast<long double>(hz);
+  long double ran = static_cast<long double>(since_boot.tv_sec) +
+                    static_cast<long double>(since_boot.tv_nsec) * 1e-9L - started;
+  long double at = static_cast<long double>(now.tv_sec) + static_cast<long double>(now.tv_nsec) * 1e-9L -
+                   (ran > 0 ? ran : 0);
+  struct timespec start;
+  start.tv_sec = static_cast<time_t>(at);
+  start.tv_nsec = static_cast<long>((at - static_cast<long double>(start.tv_sec)) * 1e9L);
+  return start;
+}
+
+bool before(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// Whether entry is a temporary file that replacing base would make:
+// "." base ".tmp" and six letters or digits.
+bool is_temporary_of(std::string_view entry, std::string_view base) {
+  constexpr std::string_view kTag = ".tmp";
+  constexpr std::size_t kUnique = 6;
+  if (entry.size() != 1 + base.size() + kTag.size() + kUnique || entry[0] != '.') return false;
+  if (entry.substr(1, base.size()) != base || entry.substr(1 + base.size(), kTag.size()) != kTag)
+    return false;
+  for (char c : entry.substr(entry.size() - kUnique))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// Removes the temporary files of base in folder that were there before this
+// run began: a write killed outright (SIGKILL, a power cut) leaves its
+// temporary file behind. A younger one belongs to a write going on now.
+void remove_left_over_temporaries(const std::string& folder, std::string_view base) {
+  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!d) return;
+  std::optional<struct timespec> run_start;
+  while (dirent* e = ::readdir(d)) {
+    if (!is_temporary_of(e->d_name, base)) continue;
+    if (!run_start && !(run_start = process_start_time())) break;
+    struct stat st;
+    if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        before(st.st_mtim, *run_start))
+      ::unlinkat(::dirfd(d), e->d_name, 0);
+  }
+  ::closedir(d);
+}
+
+// Holds off the signals that end the program (SIGTERM, SIGINT, SIGHUP)
+// while it lives; one that arrives meanwhile takes effect afterwards.
+class TerminationDeferred {
+ public:
+  TerminationDeferred() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&set, sig);
+    ::sigprocmask(SIG_BLOCK, &set, &saved_);
+  }
+  ~TerminationDeferred() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  TerminationDeferred(const TerminationDeferred&) = delete;
+  TerminationDeferred& operator=(const TerminationDeferred&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
+int write_all(int fd, std::string_view bytes) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      err = errno;
-      break;
+      return errno;
     }
     p += n;
     left -= static_cast<std::size_t>(n);
   }
+  return 0;
+}
+
+}  // namespace
+
+FileKind file_kind(std::string_view name) {
+  struct stat st;
+  if (::stat(resolve_dos_path(name).c_str(), &st) != 0) return FileKind::missing;
+  return kind_of(st);
+}
+
+std::FILE* open_regular_file(std::string_view name, const char* mode, int* error) {
+  const bool update = std::strchr(mode, '+') != nullptr;
+  int fd = open_regular(resolve_dos_path(name), update ? O_RDWR : O_RDONLY);
+  std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, mode);
+  if (!f) {
+    if (error) *error = errno ? errno : EIO;
+    if (fd >= 0) ::close(fd);
+    return nullptr;
+  }
+  if (error) *error = 0;
+  return f;
+}
+
+int write_file_replacing(std::string_view name, std::string_view bytes) {
+  std::string target = resolve_dos_path(name);
+  if (target.empty()) return ENOENT;
+  // Only a file is replaced: renaming over a named pipe or a device would
+  // take it away from whoever uses it.
+  struct stat st;
+  if (::stat(target.c_str(), &st) == 0 && kind_of(st) != FileKind::regular) return kind_error(kind_of(st));
+  // A hidden name in the same folder: whoever picks up files there never
+  // takes the half-written one.
+  std::size_t slash = target.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1);
+  remove_left_over_temporaries(folder, base);
+  std::string tmp = folder + "." + base + ".tmpXXXXXX";
+
+  // From here until the temporary file is renamed or removed, a termination
+  // waits: it lands before the write or after the replace, never between.
+  TerminationDeferred deferred;
+  int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return errno;
+  int err = write_all(fd, bytes);
   if (err == 0 && ::fsync(fd) != 0 && errno != EINVAL) err = errno;
   // The new file gets the usual permissions of a created file.
   mode_t mask = ::umask(0);
@@ -171,54 +327,110 @@ std::optional<std::string> read_file_bytes(std::string_view name, int* error) {
   return data;
 }
 
+namespace {
+constexpr std::size_t kReadBlock = 1 << 16;
+}
+
 int TextFile::open(std::string_view name) {
   close();
-  std::string path = resolve_dos_path(name);
   // Only a regular file holds a cast: a pipe would block the open until
   // something writes to it, and a device need never end its line.
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-  file_ = std::fopen(path.c_str(), "rb");
-  if (!file_) return errno ? errno : EIO;
+  int fd = open_regular(resolve_dos_path(name), O_RDONLY);
+  if (fd < 0) return errno ? errno : EIO;
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kReadBlock);
+  fd_ = fd;
   name_ = std::string(name);
-  last_line_start_ = 0;
+  next_ = end_ = 0;
+  buffer_offset_ = last_line_start_ = 0;
+  failed_ = false;
   return 0;
 }
 
 void TextFile::close() {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool TextFile::fill() {
+  if (failed_) return false;
+  // The start of the line being read moves to the front with the unread
+  // bytes, so that stepping back to it stays within the buffer; a line too
+  // long for that is left behind and found again by a seek.
+  std::size_t keep_from = next_;
+  const std::int64_t line_at = last_line_start_ - buffer_offset_;
+  if (line_at >= 0 && static_cast<std::size_t>(line_at) <= next_ && end_ - static_cast<std::size_t>(line_at) <= kReadBlock / 2)
+    keep_from = static_cast<std::size_t>(line_at);
+  std::memmove(buffer_.get(), buffer_.get() + keep_from, end_ - keep_from);
+  buffer_offset_ += static_cast<std::int64_t>(keep_from);
+  next_ -= keep_from;
+  end_ -= keep_from;
+  for (;;) {
+    ssize_t n = ::read(fd_, buffer_.get() + end_, kReadBlock - end_);
+    if (n > 0) {
+      end_ += static_cast<std::size_t>(n);
+      return true;
+    }
+    if (n == 0) return false;
+    if (errno != EINTR) {
+      failed_ = true;
+      return false;
+    }
+  }
 }
 
 LineRead TextFile::read_line(std::string& line, std::size_t max_chars) {
   line.clear();
-  if (!file_) return LineRead::error;
-  last_line_start_ = std::ftell(file_);
-  int c = std::getc(file_);
-  if (c == EOF) return std::ferror(file_) ? LineRead::error : LineRead::end_of_file;
-  std::size_t kept_cr = 0;  // carriage returns held back in case the line ends
-  for (; c != EOF && c != '\n'; c = std::getc(file_)) {
-    if (c == '\r') {
-      ++kept_cr;
-      continue;
+  if (fd_ < 0) return LineRead::error;
+  last_line_start_ = buffer_offset_ + static_cast<std::int64_t>(next_);
+  if (next_ == end_ && !fill()) return failed_ ? LineRead::error : LineRead::end_of_file;
+  // The line is the bytes up to the LF without the CRs right before it;
+  // CRs inside the line stay. Bytes past max_chars are passed over.
+  std::size_t length = 0;    // bytes of the line so far, CRs included
+  std::size_t final_crs = 0; // CRs at its end so far
+  for (;;) {
+    const char* from = buffer_.get() + next_;
+    const char* lf = static_cast<const char*>(std::memchr(from, '\n', end_ - next_));
+    const std::size_t n = static_cast<std::size_t>((lf ? lf : buffer_.get() + end_) - from);
+    if (line.size() < max_chars) line.append(from, std::min(n, max_chars - line.size()));
+    std::size_t crs = 0;
+    while (crs < n && from[n - 1 - crs] == '\r') ++crs;
+    final_crs = crs == n ? final_crs + n : crs;
+    length += n;
+    if (lf) {
+      next_ += n + 1;
+      break;
     }
-    for (; kept_cr > 0; --kept_cr)
-      if (line.size() < max_chars) line.push_back('\r');
-    if (line.size() < max_chars) line.push_back(static_cast<char>(c));
+    next_ = end_;
+    if (!fill()) {
+      if (failed_) return LineRead::error;
+      break;
+    }
   }
-  if (c == EOF && std::ferror(file_)) return LineRead::error;
+  if (line.size() > length - final_crs) line.resize(length - final_crs);
   return LineRead::ok;
 }
 
+void TextFile::seek(std::int64_t offset) {
+  if (offset >= buffer_offset_ && offset <= buffer_offset_ + static_cast<std::int64_t>(end_)) {
+    next_ = static_cast<std::size_t>(offset - buffer_offset_);
+    return;
+  }
+  if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
+    failed_ = true;
+    return;
+  }
+  buffer_offset_ = offset;
+  next_ = end_ = 0;
+}
+
 void TextFile::step_back() {
-  if (file_) std::fseek(file_, last_line_start_, SEEK_SET);
+  if (fd_ >= 0) seek(last_line_start_);
 }
 
 void TextFile::rewind() {
-  if (file_) {
-    std::fseek(file_, 0, SEEK_SET);
-    std::clearerr(file_);
-  }
+  if (fd_ < 0) return;
+  failed_ = false;
+  seek(0);
   last_line_start_ = 0;
 }
 

@@ -58,9 +58,10 @@ bool on_path(const std::string& name) {
 }
 
 // The programs started from here get the ordinary signal handling back:
-// the break keys and broken pipes are ignored only by this program.
+// the break keys, broken pipes and the file-size limit are ignored only by
+// this program.
 void default_signals() {
-  for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGTSTP}) std::signal(sig, SIG_DFL);
+  for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ, SIGTERM, SIGHUP, SIGTSTP}) std::signal(sig, SIG_DFL);
 }
 
 constexpr const char* kPrinterShell = "/bin/sh";

@@ -34,8 +34,9 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 std::optional<LevelValues> read_delimited(std::string_view line, std::string_view separators,
                                           const FieldColumns& columns, bool temperature_only) {
   if (separators.empty()) separators = " ";
-  std::string text(line.substr(0, trimmed_length(line)));
-  text.push_back(separators[0]);  // the last field is always followed by a separator
+  // The last field is always followed by a separator: the end of the
+  // trimmed line counts as one.
+  const std::string_view text = line.substr(0, trimmed_length(line));
   auto is_separator = [&](char c) { return separators.find(c) != std::string_view::npos; };
 
   int last_needed = std::max(columns.depth, columns.temperature);
@@ -61,8 +62,8 @@ std::optional<LevelValues> read_delimited(std::string_view line, std::string_vie
 }
 
 std::optional<LevelValues> read_fixed(std::string_view line, const EditLayout& layout,
-                                      bool temperature_only) {
-  auto v = read_record(line, layout);
+                                      bool temperature_only, std::vector<std::optional<double>>& v) {
+  read_record(line, layout, v);
   if (v.size() < 3 || !v[0] || !v[1] || (!temperature_only && !v[2])) return std::nullopt;
   return LevelValues{static_cast<float>(*v[0]), static_cast<float>(*v[1]),
                      temperature_only ? 0.0f : static_cast<float>(*v[2])};
@@ -220,8 +221,12 @@ void load_profile_data(Run& run, bool temperature_only, std::string_view field_s
     layout = parse_layout(field_separators);
     if (!layout) layout = EditLayout{};
   }
+  // The fields of one line, kept from line to line: nothing is allocated
+  // while the lines are read.
+  std::vector<std::optional<double>> fields;
+  fields.reserve(layout ? layout->items.size() : 0);
   const LevelReader read_level = [&](std::string_view) {
-    return fixed ? read_fixed(run.line_buffer.view(), *layout, temperature_only)
+    return fixed ? read_fixed(run.line_buffer.view(), *layout, temperature_only, fields)
                  : read_delimited(run.line_buffer.view(), field_separators, columns,
                                   temperature_only);
   };

@@ -8,73 +8,90 @@
 
 namespace profsnd {
 
+namespace {
+
+bool is_field_blank(char c) { return c == ' ' || c == '\t' || c == '\0'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of the decimal digits times ten to the power, correctly rounded,
+// as strtod gives it.
+double decimal_value(std::string_view text, long power) {
+  std::string number;
+  for (char c : text)
+    if (is_digit(c)) number.push_back(c);
+  number += "e" + std::to_string(power);
+  return std::strtod(number.c_str(), nullptr);
+}
+
+}  // namespace
+
 std::optional<double> read_f_field(std::string_view text, int decimals) {
-  // The field's characters one by one, without the blanks, tabs and NULs
-  // that it ignores wherever they stand; -1 after the last.
-  std::size_t at = 0;
-  auto next = [&]() -> int {
-    while (at < text.size()) {
-      const char c = text[at++];
-      if (c != ' ' && c != '\t' && c != '\0') return static_cast<unsigned char>(c);
-    }
-    return -1;
+  // Blanks anywhere in the field are passed over.
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  auto skip_blanks = [&] {
+    while (p != end && is_field_blank(*p)) ++p;
   };
-  auto is_digit = [](int c) { return c >= '0' && c <= '9'; };
-  int c = next();
-  if (c < 0) return 0.0;
+  skip_blanks();
+  if (p == end) return 0.0;
   bool negative = false;
-  if (c == '+' || c == '-') {
-    negative = c == '-';
-    c = next();
+  if (*p == '+' || *p == '-') {
+    negative = *p++ == '-';
+    skip_blanks();
   }
-  std::string digits;
-  std::uint64_t mantissa = 0;  // of the first 15 digits, for the usual field
-  int fraction_digits = 0;
+  // The digits, with at most one decimal point among them, also gathered as
+  // an integer: exact for up to 15 digits (a longer one is not used).
+  const char* const digits_from = p;
+  std::uint64_t mantissa = 0;
+  int digit_count = 0, fraction_digits = 0;
   bool point = false;
-  for (; c >= 0; c = next()) {
-    if (is_digit(c)) {
-      if (digits.size() < 15) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-      digits.push_back(static_cast<char>(c));
-      if (point) ++fraction_digits;
-    } else if (c == '.' && !point) {
+  for (; p != end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit < 10) {
+      ++digit_count;
+      fraction_digits += point;
+      mantissa = mantissa * 10 + digit;
+    } else if (*p == '.' && !point) {
       point = true;
-    } else {
+    } else if (!is_field_blank(*p)) {
       break;
     }
   }
-  if (digits.empty()) return std::nullopt;
+  if (digit_count == 0) return std::nullopt;
+  const char* const digits_to = p;
   long exponent = 0;
-  if (c >= 0) {
-    const int letter = std::toupper(c);
-    if (letter == 'E' || letter == 'D' || letter == 'Q') c = next();
-    else if (c != '+' && c != '-') return std::nullopt;
+  if (p != end) {
+    const char e = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    if (e == 'E' || e == 'D' || e == 'Q') ++p;
+    else if (e != '+' && e != '-') return std::nullopt;
+    skip_blanks();
     bool eneg = false;
-    if (c == '+' || c == '-') {
-      eneg = c == '-';
-      c = next();
+    if (p != end && (*p == '+' || *p == '-')) {
+      eneg = *p++ == '-';
+      skip_blanks();
     }
-    if (c < 0) return std::nullopt;
-    for (; c >= 0; c = next()) {
-      if (!is_digit(c)) return std::nullopt;
-      if (exponent < 100000) exponent = exponent * 10 + (c - '0');
+    if (p == end) return std::nullopt;
+    for (; p != end; ++p) {
+      if (is_field_blank(*p)) continue;
+      if (!is_digit(*p)) return std::nullopt;
+      if (exponent < 100000) exponent = exponent * 10 + (*p - '0');
     }
     if (eneg) exponent = -exponent;
   }
-  long scale = point ? fraction_digits : decimals;
-  const long power = exponent - scale;
-  // The usual field (up to 15 digits, a power of ten up to 22) in one
-  // operation on two exact doubles, which rounds as the full conversion
-  // does; a raw cast has millions of fields.
-  if (digits.size() <= 15 && power >= -22 && power <= 22) {
-    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const double m = static_cast<double>(mantissa);  // exact: below 2^53
-    const double v = power < 0 ? m / kPowersOfTen[-power] : m * kPowersOfTen[power];
-    return negative ? -v : v;
+  const long power = exponent - (point ? fraction_digits : decimals);
+  // Both the integer and the power of ten are exact doubles, so one
+  // multiplication or division rounds correctly; anything longer takes the
+  // general conversion.
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  double v;
+  if (digit_count <= 15 && power >= -22 && power <= 22) {
+    v = power < 0 ? static_cast<double>(mantissa) / kPowers[-power]
+                  : static_cast<double>(mantissa) * kPowers[power];
+  } else {
+    v = decimal_value(std::string_view(digits_from, static_cast<std::size_t>(digits_to - digits_from)), power);
   }
-  std::string number = digits + "e" + std::to_string(power);
-  double v = std::strtod(number.c_str(), nullptr);
   return negative ? -v : v;
 }
 
@@ -192,24 +209,27 @@ std::optional<EditLayout> parse_layout(std::string_view layout) {
   return out;
 }
 
-std::vector<std::optional<double>> read_record(std::string_view record, const EditLayout& layout) {
-  std::vector<std::optional<double>> values;
+void read_record(std::string_view record, const EditLayout& layout,
+                 std::vector<std::optional<double>>& values) {
+  values.clear();
   std::size_t pos = 0;
   for (const auto& it : layout.items) {
-    if (it.kind == EditItem::skip) {
-      pos += static_cast<std::size_t>(it.width);
-      continue;
-    }
-    std::string field(static_cast<std::size_t>(it.width), ' ');
-    for (std::size_t k = 0; k < field.size() && pos + k < record.size(); ++k) field[k] = record[pos + k];
-    pos += static_cast<std::size_t>(it.width);
+    const auto width = static_cast<std::size_t>(it.width);
+    // Columns past the end of the record are blanks, which a field ignores.
+    std::string_view field = pos < record.size() ? record.substr(pos, width) : std::string_view();
+    pos += width;
     if (it.kind == EditItem::real) {
       values.push_back(read_f_field(field, it.decimals));
-    } else {
+    } else if (it.kind == EditItem::integer) {
       auto v = read_i_field(field);
       values.push_back(v ? std::optional<double>(static_cast<double>(*v)) : std::nullopt);
     }
   }
+}
+
+std::vector<std::optional<double>> read_record(std::string_view record, const EditLayout& layout) {
+  std::vector<std::optional<double>> values;
+  read_record(record, layout, values);
   return values;
 }
 

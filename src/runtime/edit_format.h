@@ -40,6 +40,9 @@ std::optional<EditLayout> parse_layout(std::string_view layout);
 // record read as blanks). Fields that do not convert are reported as nullopt;
 // the others still hold their values.
 std::vector<std::optional<double>> read_record(std::string_view record, const EditLayout& layout);
+// The same into values, which keeps its storage from one record to the next.
+void read_record(std::string_view record, const EditLayout& layout,
+                 std::vector<std::optional<double>>& values);
 
 // Output fields.
 std::string format_i(long value, int width, int min_digits = 1);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace profsnd {
@@ -67,6 +69,41 @@ TEST(ReadFField, ValuesAreTheNearestDouble) {
     std::string plain = full;
     plain.erase(0, plain.find_first_not_of(' '));
     ASSERT_EQ(*v, std::strtod(plain.c_str(), nullptr));
+  }
+}
+
+// Fields of random digits, points, signs, blanks and exponents read to the
+// double nearest their decimal value, the same bits as a correctly rounding
+// conversion of the plain decimal text gives.
+TEST(ReadFField, EveryFieldIsTheNearestDouble) {
+  std::mt19937 random(15);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int k = 0; k < 200000; ++k) {
+    std::string digits;
+    const int count = 1 + pick(k % 10 == 0 ? 25 : 9);
+    for (int i = 0; i < count; ++i) digits.push_back(static_cast<char>('0' + pick(10)));
+    const int point_at = pick(count + 2) - 1;  // -1: no point
+    const int decimals = pick(4);
+    const bool has_exponent = pick(5) == 0;
+    const int exponent = has_exponent ? pick(61) - 30 : 0;
+    const bool negative = pick(3) == 0;
+
+    std::string field = negative ? "-" : (pick(4) == 0 ? "+" : "");
+    for (int i = 0; i < count; ++i) {
+      if (i == point_at) field.push_back('.');
+      field.push_back(digits[static_cast<std::size_t>(i)]);
+      if (pick(8) == 0) field.push_back(' ');
+    }
+    if (point_at == count) field.push_back('.');
+    if (has_exponent) field += (pick(2) ? "E" : "D") + std::to_string(exponent);
+    if (pick(3) == 0) field = "  " + field;
+
+    const int scale = point_at < 0 ? decimals : count - std::min(point_at, count);
+    const double want = std::strtod((digits + "e" + std::to_string(exponent - scale)).c_str(), nullptr);
+    auto got = read_f_field(field, decimals);
+    ASSERT_TRUE(got.has_value()) << field;
+    ASSERT_EQ(*got, negative ? -want : want) << field << " with " << decimals << " decimals";
+    ASSERT_EQ(std::signbit(*got), negative) << field;
   }
 }
 

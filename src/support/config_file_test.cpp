@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -134,6 +136,24 @@ TEST(ConfigFile, FailedOpenShowsTheWarningToo) {
   EXPECT_EQ(load_config(t.run), 1);
   EXPECT_GT(save_config(t.run), 0);
   EXPECT_NE(t.transcript().find("writing  CFSYS.CFG"), std::string::npos);
+}
+
+TEST(ConfigFile, NamedPipeOrDeviceIsMissingAtLoadAndAWriteErrorAtSave) {
+  for (const char* kind : {"named pipe", "device"}) {
+    TempDir dir;
+    if (std::string(kind) == "named pipe") ASSERT_EQ(::mkfifo(dir.file("CFSYS.CFG").c_str(), 0600), 0);
+    else std::filesystem::create_symlink("/dev/null", dir.file("CFSYS.CFG"));
+    ChangeDir in(dir.path());
+    TestRun t("n\n");
+    ::alarm(20);  // a load that waits for a writer fails the test instead of hanging it
+    EXPECT_EQ(load_config(t.run), 1) << kind;
+    ::alarm(0);
+    EXPECT_EQ(t.transcript(), "") << kind;
+    EXPECT_GT(save_config(t.run), 0) << kind;
+    EXPECT_NE(t.transcript().find("writing  CFSYS.CFG"), std::string::npos) << kind;
+    // Left as it was: never replaced by a file.
+    EXPECT_FALSE(std::filesystem::is_regular_file(dir.file("CFSYS.CFG"))) << kind;
+  }
 }
 
 }  // namespace

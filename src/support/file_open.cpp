@@ -29,19 +29,26 @@ bool open_file(ByteFile& file, std::string_view name, int& status, std::string_v
     status = EINVAL;
     return false;
   }
-  const bool exists = file_exists(name);
-  if (must_exist && !exists) {
+  // Only a regular file is a configuration: a named pipe would hold the
+  // open until something writes to it, and a device need never end. For a
+  // file that must exist such a name counts as missing; a file to be
+  // written cannot be made there.
+  const FileKind kind = file_kind(name);
+  if (must_exist && kind != FileKind::regular) {
     status = kFileMissing;
     return false;
   }
-  const std::string path = resolve_dos_path(name);
+  if (kind == FileKind::other) {
+    status = EINVAL;
+    return false;
+  }
   errno = 0;
   // An existing file is opened without truncating it, so that opening alone
   // never loses what it holds; "UNKNOWN" creates a missing one.
-  if (must_exist) file.file_ = std::fopen(path.c_str(), "rb");
-  else file.file_ = std::fopen(path.c_str(), exists ? "r+b" : "w+b");
+  if (kind == FileKind::missing) file.file_ = std::fopen(resolve_dos_path(name).c_str(), "w+b");
+  else file.file_ = open_regular_file(name, must_exist ? "rb" : "r+b", &status);
   if (!file.file_) {
-    status = errno ? errno : EIO;
+    if (status == 0) status = errno ? errno : EIO;
     return false;
   }
   return true;

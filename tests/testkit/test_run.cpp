@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,13 @@ ChangeDir::ChangeDir(const std::string& dir) {
 }
 
 ChangeDir::~ChangeDir() { (void)::chdir(old_.c_str()); }
+
+std::vector<std::string> files_in(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 std::string read_text(const std::string& path) {
   std::ifstream f(path, std::ios::binary);

@@ -76,6 +76,8 @@ class ChangeDir {
 };
 
 std::string read_text(const std::string& path);
+// The names in a folder, hidden ones too, sorted.
+std::vector<std::string> files_in(const std::string& dir);
 
 // Runs body and gives back the stop that ended it, or nothing when it
 // returned normally.

@@ -1,0 +1,8 @@
+// A Sippican file: the MK21 export with labels or the fixed columns (.EDF).
+#include "main_sequence_harness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static constexpr profsnd::fuzzing::FuzzCase kCase{.input_name = "FUZZ.EDF"};
+  profsnd::fuzzing::run_main_sequence_on(kCase, data, size);
+  return 0;
+}

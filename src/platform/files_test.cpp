@@ -1,0 +1,184 @@
+// The data-file channel's line reading, and the replacing write with what it
+// refuses and what it cleans up.
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/break_keys.h"
+#include "testkit/test_run.h"
+
+namespace profsnd {
+namespace {
+
+using testing::files_in;
+using testing::read_text;
+using testing::TempDir;
+
+std::vector<std::string> lines_of(TextFile& f, std::size_t max_chars) {
+  std::vector<std::string> lines;
+  std::string line;
+  while (f.read_line(line, max_chars) == LineRead::ok) lines.push_back(line);
+  return lines;
+}
+
+TEST(TextFileTest, LineEndsCutsAndTheLastLineWithoutItsEnd) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t max_chars;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"LF and CR LF", "a\nbb\r\n\ncc", 80, {"a", "bb", "", "cc"}},
+      {"CRs before the LF go, CRs inside stay", "x\r\r\ny\rz\r\n\r\n", 80, {"x", "y\rz", ""}},
+      {"cut to max_chars, the rest consumed", "123456789\nab\n", 4, {"1234", "ab"}},
+      {"a cut line ending in CRs", "12\r\r\r\r\r\n", 4, {"12"}},
+      {"an empty file", "", 80, {}},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.write("F.TXT", c.text);
+    TextFile f;
+    ASSERT_EQ(f.open(dir.file("F.TXT")), 0);
+    EXPECT_EQ(lines_of(f, c.max_chars), c.lines) << c.what;
+    std::string line;
+    EXPECT_EQ(f.read_line(line, 80), LineRead::end_of_file) << c.what;
+  }
+}
+
+TEST(TextFileTest, LinesAcrossManyBlocksStepBackAndRewind) {
+  // Lines of every length up to three times the read block, so that line
+  // starts and CR LF pairs fall on every side of a block boundary.
+  std::string text;
+  std::vector<std::string> expected;
+  for (std::size_t len = 0; len < 200000; len = len * 3 / 2 + 1) {
+    expected.push_back(std::string(len, 'a' + static_cast<char>(len % 26)));
+    text += expected.back() + (len % 2 ? "\r\n" : "\n");
+  }
+  TempDir dir;
+  dir.write("BIG.TXT", text);
+  TextFile f;
+  ASSERT_EQ(f.open(dir.file("BIG.TXT")), 0);
+  std::string line, again;
+  for (const auto& want : expected) {
+    ASSERT_EQ(f.read_line(line, 1 << 20), LineRead::ok);
+    ASSERT_EQ(line, want);
+    f.step_back();
+    ASSERT_EQ(f.read_line(again, 1 << 20), LineRead::ok);
+    ASSERT_EQ(again, want);
+  }
+  EXPECT_EQ(f.read_line(line, 80), LineRead::end_of_file);
+  f.rewind();
+  EXPECT_EQ(f.read_line(line, 1 << 20), LineRead::ok);
+  EXPECT_EQ(line, expected[0]);
+}
+
+// Read system calls of this process so far.
+long read_calls() {
+  std::string io = read_text("/proc/self/io");
+  std::size_t at = io.find("syscr: ");
+  return at == std::string::npos ? -1 : std::stol(io.substr(at + 7));
+}
+
+TEST(TextFileTest, LinesAreReadInBlocksNotOneCallEach) {
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += " 1234.5 12.34 35.00\n";
+  TempDir dir;
+  dir.write("CAST.TXT", text);
+  TextFile f;
+  ASSERT_EQ(f.open(dir.file("CAST.TXT")), 0);
+  if (read_calls() < 0) GTEST_SKIP() << "no read counts in /proc/self/io";
+  long before = read_calls();
+  std::string line;
+  for (int i = 0; i < 5000; ++i) {
+    ASSERT_EQ(f.read_line(line, 80), LineRead::ok);
+    if (i % 7 == 0) f.step_back();
+  }
+  // 100 kB in 64 kB blocks, and the reads of /proc/self/io itself.
+  EXPECT_LE(read_calls() - before, 10);
+}
+
+TEST(TextFileTest, OnlyARegularFileOpens) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("PIPE").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.file("FOLDER"));
+  TextFile f;
+  EXPECT_EQ(f.open(dir.file("PIPE")), EINVAL);  // at once, with no writer
+  EXPECT_EQ(f.open(dir.file("FOLDER")), EISDIR);
+  EXPECT_EQ(f.open(dir.file("MISSING")), ENOENT);
+  EXPECT_EQ(f.open("/dev/null"), EINVAL);
+  EXPECT_FALSE(f.is_open());
+}
+
+TEST(ReplacingWriteTest, ReplacesAFileAndRefusesWhatIsNoFile) {
+  TempDir dir;
+  dir.write("OUT.DAT", "old\n");
+  EXPECT_EQ(write_file_replacing(dir.file("OUT.DAT"), "new\n"), 0);
+  EXPECT_EQ(read_text(dir.file("OUT.DAT")), "new\n");
+  ASSERT_EQ(::mkfifo(dir.file("PIPE").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.file("FOLDER"));
+  EXPECT_EQ(write_file_replacing(dir.file("PIPE"), "x"), EINVAL);
+  EXPECT_EQ(write_file_replacing(dir.file("FOLDER"), "x"), EISDIR);
+  EXPECT_EQ(file_kind(dir.file("PIPE")), FileKind::other);
+  EXPECT_EQ(file_kind(dir.file("FOLDER")), FileKind::folder);
+  EXPECT_EQ(file_kind(dir.file("OUT.DAT")), FileKind::regular);
+  EXPECT_EQ(file_kind(dir.file("NONE")), FileKind::missing);
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"FOLDER", "OUT.DAT", "PIPE"}));
+}
+
+TEST(ReplacingWriteTest, AFileSizeLimitIsAWriteErrorOnceStartUpTrapsIt) {
+  TempDir dir;
+  dir.write("OUT.DAT", "old report\n");
+  // The limit and the signal settings in a child of their own.
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    trap_critical_errors();
+    struct rlimit none = {0, 0};
+    ::setrlimit(RLIMIT_FSIZE, &none);
+    ::_exit(write_file_replacing(dir.file("OUT.DAT"), "new report\n") == EFBIG ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(read_text(dir.file("OUT.DAT")), "old report\n");
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"OUT.DAT"}));
+}
+
+TEST(ReplacingWriteTest, TemporaryFilesLeftByEarlierRunsAreRemoved) {
+  TempDir dir;
+  // Left by killed runs an hour ago: ours for OUT.DAT go, the rest stay.
+  const std::vector<std::string> old = {".OUT.DAT.tmpAb12Cd", ".OUT.DAT.tmpzzzzzz", ".OUT.DAT.tmp12345",
+                                        ".OTHER.tmpAb12Cd", "OUT.DAT.tmpAb12Cd", ".OUT.DAT.tmpAb-2Cd"};
+  for (const auto& n : old) {
+    dir.write(n, "half");
+    struct timespec times[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.file(n).c_str(), times, 0), 0);
+  }
+  // Written after this run began: another run's write going on now.
+  dir.write(".OUT.DAT.tmpNOW123", "busy");
+  // A folder of that name is not ours either.
+  std::filesystem::create_directory(dir.file(".OUT.DAT.tmpDIR123"));
+  struct timespec times[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, dir.file(".OUT.DAT.tmpDIR123").c_str(), times, 0), 0);
+
+  ASSERT_EQ(write_file_replacing(dir.file("OUT.DAT"), "report\n"), 0);
+  EXPECT_EQ(files_in(dir.path()),
+            (std::vector<std::string>{".OTHER.tmpAb12Cd", ".OUT.DAT.tmp12345", ".OUT.DAT.tmpAb-2Cd",
+                                      ".OUT.DAT.tmpDIR123", ".OUT.DAT.tmpNOW123", "OUT.DAT",
+                                      "OUT.DAT.tmpAb12Cd"}));
+}
+
+}  // namespace
+}  // namespace profsnd
