@@ -64,8 +64,8 @@ std::string decimals2(double v) {
 }
 
 // What the raw-scan stage did, for the operator: one record of the scans
-// read and used, the greatest pressure and the bins, and one of the scans
-// left out when there were any.
+// read and used, the greatest pressure and the bins, and the scans left out
+// when there were any (in as many records as the screen's width needs).
 void write_bin_summary(Run& run, const ScanBins& bins, char vertical_code) {
   const std::string unit = vertical_code == 'D' ? "dbar" : "m";
   std::string record = " Raw scans: " + std::to_string(bins.scans_read) + " read, " +
@@ -78,10 +78,22 @@ void write_bin_summary(Run& run, const ScanBins& bins, char vertical_code) {
 
   const int after_bottom = bins.scans_read - bins.scans_used - bins.flagged - bins.bad_values -
                            bins.above_water - bins.impossible_temperature - bins.impossible_salinity;
+  // The list is broken after a comma where a record would pass the 80th
+  // column, so that the full screen never wraps it inside a word.
+  constexpr std::size_t kWidth = 79;
+  const std::string lead = " Left out: ";
   std::string left_out;
   auto part = [&](int count, const char* what) {
     if (count == 0) return;
-    left_out += (left_out.empty() ? " Left out: " : ", ") + std::to_string(count) + " " + what;
+    const std::string item = std::to_string(count) + " " + what;
+    if (left_out.empty()) {
+      left_out = lead + item;
+    } else if (left_out.size() + 2 + item.size() > kWidth) {
+      write_record(run.console(), left_out + ",");
+      left_out = std::string(lead.size(), ' ') + item;
+    } else {
+      left_out += ", " + item;
+    }
   };
   part(bins.flagged, "flagged");
   part(bins.bad_values, "with bad values");

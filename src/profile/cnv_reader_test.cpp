@@ -185,9 +185,9 @@ TEST(CnvReader, RawScansBecomeTheBinsOfTheDowncast) {
   EXPECT_NE(r.transcript.find("Raw scans: " + std::to_string(testing::kRawCastScans) + " read, " +
                               std::to_string(testing::kRawCastUsed) +
                               " used, greatest pressure 12.30 dbar, 12 bins of 1 dbar\n"
-                              "Left out: 1 flagged, 1 with bad values, 3 above the water, 1 of "
-                              "impossible temperature, 1 of impossible salinity, 5 after the "
-                              "greatest pressure\n"
+                              "Left out: 1 flagged, 1 with bad values, 3 above the water,\n"
+                              "          1 of impossible temperature, 1 of impossible salinity,\n"
+                              "          5 after the greatest pressure\n"
                               "Read   10 depths. Max=     12.00"),
             std::string::npos)
       << r.transcript;

@@ -68,8 +68,9 @@ TEST(RawCasts, HarbourCastWithMinimumSalinity20) {
                             "* System UpLoad Time = Oct 15 2003 11:38:38\n"
                             "Time read YYYYMMDDHHMM=2003 10 15 11 38\n"))
       << r.output;
-  EXPECT_TRUE(has(r.output, "Left out: 73 above the water, 1 of impossible temperature, 400 after the "
-                            "greatest pressure\n"));
+  // Broken after a comma, so that the full screen does not wrap a word.
+  EXPECT_TRUE(has(r.output, "Left out: 73 above the water, 1 of impossible temperature,\n"
+                            "          400 after the greatest pressure\n"));
   EXPECT_TRUE(has(r.output, "Read   50 depths. Max=     51.00"));
   const std::string report = read_text(dir.file("OUT.DAT"));
   EXPECT_EQ(report.rfind("KKXX151031138/744410633988881", 0), 0u) << report;
