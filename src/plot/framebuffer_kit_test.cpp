@@ -286,7 +286,8 @@ TEST(FramebufferKit, CompletedDrawingsAreSavedAsNumberedSnapshots) {
 class FakeScreenPrinter : public ScreenPrinter {
  public:
   int print_screen(const Framebuffer& screen, std::span<const std::int16_t> options,
-                   std::string_view driver) override {
+                   std::string_view driver, std::string& why) override {
+    why = reason;
     printed = screen;
     this->options.assign(options.begin(), options.end());
     this->driver = driver;
@@ -296,6 +297,7 @@ class FakeScreenPrinter : public ScreenPrinter {
   std::vector<std::int16_t> options;
   std::string driver;
   int result = 0;
+  std::string reason;
 };
 
 TEST(FramebufferKit, PrintScreenGoesToTheSelectedPrinterDriver) {

@@ -149,7 +149,8 @@ TEST(ScreenPrinter, PortThatIsNotReadyGetsNothing) {
   TempDir dir;
   ConfiguredPrinter port(dir.file("no-such-folder/printer"));
   PortScreenPrinter printer(port, PrintForm::escp);
-  EXPECT_EQ(printer.print_screen(pattern(), kNormal, "gkepsn.prn"), PortScreenPrinter::kNotReady);
+  std::string why;
+  EXPECT_EQ(printer.print_screen(pattern(), kNormal, "gkepsn.prn", why), PortScreenPrinter::kNotReady);
   port.end_job();
   EXPECT_FALSE(std::filesystem::exists(dir.file("no-such-folder/printer")));
 }
