@@ -473,10 +473,12 @@ void FramebufferKit::print_screen() {
   }
   Framebuffer screen;
   compose_screen(screen);
-  int code = screen_printer_->print_screen(screen, print_options_, printer_driver_);
+  std::string why;
+  int code = screen_printer_->print_screen(screen, print_options_, printer_driver_, why);
   if (code != 0) {
     error_operation_ = kPrintScreenOperation;
     error_code_ = code;
+    if (!why.empty()) write_record(console_, " *** ERROR Plot not printed: " + why);
   }
 }
 
@@ -507,7 +509,13 @@ void FramebufferKit::drawing_complete() {
   std::string path = options_.snapshot_folder + "/" + name;
   Framebuffer screen;
   compose_screen(screen);
-  if (write_png(screen, path)) snapshots_.push_back(path);
+  std::string why;
+  if (write_png(screen, path, why, options_.png_loader)) {
+    snapshots_.push_back(path);
+  } else if (!snapshot_failure_told_) {
+    snapshot_failure_told_ = true;
+    write_record(console_, " *** ERROR Snapshot not saved: " + path + ": " + why);
+  }
 }
 
 }  // namespace profsnd

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/png_library.h"
 #include "plot/graphics_kit.h"
 
 namespace profsnd {
@@ -19,6 +20,8 @@ struct KitOptions {
   std::string snapshot_folder;
   // Opens the display at the first start_graphics; empty: open_best_display.
   std::function<std::unique_ptr<Display>()> open_display;
+  // How the snapshots find libpng (a test gives one that fails).
+  PngLoader png_loader = load_png;
 };
 
 // Reads PROFSND_SNAPSHOTS (snapshot folder) from the environment.
@@ -149,6 +152,8 @@ class FramebufferKit : public GraphicsKit, private DisplayInput {
   int error_operation_ = 0, error_code_ = 0;
   bool picture_changed_ = true;
   std::vector<std::string> snapshots_;
+  // A snapshot that could not be saved is told once, not at every drawing.
+  bool snapshot_failure_told_ = false;
 };
 
 }  // namespace profsnd

@@ -283,10 +283,47 @@ TEST(FramebufferKit, CompletedDrawingsAreSavedAsNumberedSnapshots) {
   EXPECT_GE(f.display->presents, 2);
 }
 
+// libpng as on a machine without it: the loader fails as load_png would.
+const PngApi* missing_png(std::string& why) {
+  load_png_from("libpng-not-here.so.16", why);
+  return nullptr;
+}
+
+TEST(FramebufferKit, SnapshotsWithoutLibpngAreToldOnceAndTheViewGoesOn) {
+  TempDir dir;
+  TestRun t;
+  HeadlessDisplay* display = nullptr;
+  FramebufferKit kit(t.console, KitOptions{dir.path(),
+                                           [&] {
+                                             auto d = std::make_unique<HeadlessDisplay>();
+                                             display = d.get();
+                                             return d;
+                                           },
+                                           missing_png});
+  kit.start_graphics(6);
+  kit.set_colour(4);
+  kit.clear_screen();
+  kit.drawing_complete();
+  kit.draw_box(1, 1, 600, 400);
+  kit.drawing_complete();
+  EXPECT_TRUE(kit.snapshots().empty());
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  std::string reason;
+  missing_png(reason);
+  ASSERT_NE(reason.find("libpng-not-here.so.16"), std::string::npos) << reason;
+  EXPECT_EQ(t.transcript(), "*** ERROR Snapshot not saved: " + dir.file("plot-001.png") +
+                                ": PNG pictures need the libpng library (Debian package "
+                                "libpng16-16): " + reason + "\n");
+  // The pictures are still shown.
+  ASSERT_NE(display, nullptr);
+  EXPECT_GE(display->presents, 2);
+}
+
 class FakeScreenPrinter : public ScreenPrinter {
  public:
   int print_screen(const Framebuffer& screen, std::span<const std::int16_t> options,
-                   std::string_view driver) override {
+                   std::string_view driver, std::string& why) override {
+    why = reason;
     printed = screen;
     this->options.assign(options.begin(), options.end());
     this->driver = driver;
@@ -296,6 +333,7 @@ class FakeScreenPrinter : public ScreenPrinter {
   std::vector<std::int16_t> options;
   std::string driver;
   int result = 0;
+  std::string reason;
 };
 
 TEST(FramebufferKit, PrintScreenGoesToTheSelectedPrinterDriver) {
@@ -323,6 +361,17 @@ TEST(FramebufferKit, PrintScreenGoesToTheSelectedPrinterDriver) {
   EXPECT_EQ(printer.driver, "gkepsn.prn");
   EXPECT_EQ(printer.options, (std::vector<std::int16_t>{1, 1, 0, 1, 2, 0, 0, 0}));
   EXPECT_EQ(printer.printed, f.kit.framebuffer());
+  EXPECT_EQ(f.t.transcript(), "");
+
+  // A failed print is recorded, and its reason, where the printer gives
+  // one, is shown on the console.
+  printer.result = 7;
+  printer.reason = "the ink ran out";
+  f.kit.print_screen();
+  f.kit.inquire_error(op, err);
+  EXPECT_EQ(op, kPrintScreenOperation);
+  EXPECT_EQ(err, 7);
+  EXPECT_EQ(f.t.transcript(), "*** ERROR Plot not printed: the ink ran out\n");
 }
 
 TEST(FramebufferKit, StartGraphicsClearsAndResetsTheDrawingState) {

@@ -129,9 +129,10 @@ class ScreenPrinter {
   virtual ~ScreenPrinter() = default;
   // Prints the screen as the driver renders it, with the block given to
   // set_print_options (five words k, 1, 0, 1, m and zero words after them).
-  // 0 on success, else an error code for inquire_error.
+  // 0 on success, else an error code for inquire_error, with the reason
+  // for the operator in why where there is one.
   virtual int print_screen(const Framebuffer& screen, std::span<const std::int16_t> options,
-                           std::string_view driver_name) = 0;
+                           std::string_view driver_name, std::string& why) = 0;
 };
 
 // ---------------------------------------------------------------------------

@@ -1,49 +1,50 @@
-// PNG writing and reading with libpng, through its simplified API.
+// PNG writing and reading through the libpng layer of the platform.
 #include "plot/png_snapshot.h"
 
-#include <png.h>
-
-#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/files.h"
 
 namespace profsnd {
 
-bool write_png(const Framebuffer& screen, const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = kScreenWidth;
-  image.height = kScreenHeight;
-  image.format = PNG_FORMAT_RGB_COLORMAP;
-  image.colormap_entries = kColourCount;
-  std::vector<png_byte> colormap;
+bool write_png(const Framebuffer& screen, const std::string& path, std::string& why,
+               PngLoader load) {
+  const PngApi* api = load(why);
+  if (!api) {
+    why = png_library_missing(why);
+    return false;
+  }
+  std::vector<std::uint8_t> colormap;
   for (const Rgb& c : kPalette) colormap.insert(colormap.end(), {c.r, c.g, c.b});
-  png_alloc_size_t size = 0;
-  if (!png_image_write_get_memory_size(image, size, 0, screen.pixel.data(), kScreenWidth,
-                                       colormap.data()))
+  PngPicture picture;
+  picture.width = kScreenWidth;
+  picture.height = kScreenHeight;
+  picture.pixels = PngPicture::Pixels::palette;
+  picture.data = screen.pixel;
+  picture.palette = colormap;
+  std::string bytes = encode_png(*api, picture, why);
+  if (bytes.empty()) return false;
+  if (int error = write_file_replacing(path, bytes); error != 0) {
+    why = std::strerror(error);
     return false;
-  std::vector<png_byte> bytes(size);
-  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, screen.pixel.data(),
-                                 kScreenWidth, colormap.data()))
-    return false;
-  bytes.resize(size);
-  return write_file_replacing(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) == 0;
+  }
+  return true;
+}
+
+bool write_png(const Framebuffer& screen, const std::string& path) {
+  std::string why;
+  return write_png(screen, path, why);
 }
 
 bool read_png(const std::string& path, Framebuffer& screen) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  if (image.width != kScreenWidth || image.height != kScreenHeight) {
-    png_image_free(&image);
-    return false;
-  }
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return false;
+  std::string why;
+  const PngApi* api = load_png(why);
+  if (!api) return false;
+  std::vector<std::uint8_t> rgb;
+  if (!read_png_rgb(*api, path, kScreenWidth, kScreenHeight, rgb, why)) return false;
   for (std::size_t i = 0; i < screen.pixel.size(); ++i) {
-    const png_byte* p = &rgb[i * 3];
+    const std::uint8_t* p = &rgb[i * 3];
     int found = -1;
     for (int c = 0; c < kColourCount; ++c) {
       const Rgb& q = kPalette[static_cast<std::size_t>(c)];

@@ -278,6 +278,11 @@ void print_plot(Run& run, GraphicsKit& kit, ViewState& view, char key) {
   kit.hide_text_cursor();
   kit.set_print_options(view.print_options);
   kit.print_screen();
+  // A job that was not rendered (the kit has said why) sends nothing: a
+  // spool command would print the reset bytes alone on a page.
+  int operation = 0, error = 0;
+  kit.inquire_error(operation, error);
+  if (operation == kPrintScreenOperation) return;
 
   if (PrinterPort* port = run.platform.printer) {
     // The printer's reset command (ESC @).

@@ -2,8 +2,6 @@
 // renderings, and the job sent whole to the printer port.
 #include "plot/screen_printer.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <array>
 
@@ -83,28 +81,27 @@ std::string escp_bit_image(const PaperImage& page) {
   return out;
 }
 
-std::string png_page(const PaperImage& page) {
-  std::vector<png_byte> grey(page.dot.size());
-  for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = page.dot[i] ? 0 : 255;
-  ::png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(page.width);
-  image.height = static_cast<png_uint_32>(page.height);
-  image.format = PNG_FORMAT_GRAY;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_get_memory_size(image, size, 0, grey.data(), page.width, nullptr)) return {};
-  std::string bytes(size, '\0');
-  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, grey.data(), page.width, nullptr))
+std::string png_page(const PaperImage& page, std::string& why, PngLoader load) {
+  const PngApi* api = load(why);
+  if (!api) {
+    why = png_library_missing(why);
     return {};
-  bytes.resize(size);
-  return bytes;
+  }
+  std::vector<std::uint8_t> grey(page.dot.size());
+  for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = page.dot[i] ? 0 : 255;
+  PngPicture picture;
+  picture.width = page.width;
+  picture.height = page.height;
+  picture.data = grey;
+  return encode_png(*api, picture, why);
 }
 
 int PortScreenPrinter::print_screen(const Framebuffer& screen,
-                                    std::span<const std::int16_t> options, std::string_view) {
+                                    std::span<const std::int16_t> options, std::string_view,
+                                    std::string& why) {
   const bool png = form_ == PrintForm::png;
   PaperImage page = paper_image(screen, options, png);
-  std::string job = png ? png_page(page) : escp_bit_image(page);
+  std::string job = png ? png_page(page, why, load_) : escp_bit_image(page);
   if (job.empty()) return kRenderFailed;
   if (port_.status() != 0) return kNotReady;
   for (char c : job) port_.put_char(static_cast<std::uint8_t>(c));

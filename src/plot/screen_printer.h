@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/png_library.h"
 #include "platform/services.h"
 #include "plot/graphics_kit.h"
 
@@ -43,17 +44,19 @@ PaperImage paper_image(const Framebuffer& screen, std::span<const std::int16_t> 
 // density for up to 640 dots, 120 dpi for up to 960, else 240 dpi), each
 // ended by CR LF, and the default line spacing restored at the end.
 std::string escp_bit_image(const PaperImage& page);
-// The page as an 8-bit grey PNG: white paper, black dots. Empty when libpng
-// fails.
-std::string png_page(const PaperImage& page);
+// The page as an 8-bit grey PNG: white paper, black dots. Empty, with the
+// reason in why, when libpng cannot be loaded (load gives nullptr) or fails.
+std::string png_page(const PaperImage& page, std::string& why, PngLoader load = load_png);
 
 // The ScreenPrinter the kit prints through: the whole job is rendered before
 // the first byte goes out, and nothing goes out when the port is not ready.
 class PortScreenPrinter : public ScreenPrinter {
  public:
-  PortScreenPrinter(PrinterPort& port, PrintForm form) : port_(port), form_(form) {}
+  // load: how the PNG form finds libpng (a test gives one that fails).
+  PortScreenPrinter(PrinterPort& port, PrintForm form, PngLoader load = load_png)
+      : port_(port), form_(form), load_(load) {}
   int print_screen(const Framebuffer& screen, std::span<const std::int16_t> options,
-                   std::string_view driver_name) override;
+                   std::string_view driver_name, std::string& why) override;
 
   // What print_screen returns when the port is not ready, and when the
   // picture could not be rendered.
@@ -63,6 +66,7 @@ class PortScreenPrinter : public ScreenPrinter {
  private:
   PrinterPort& port_;
   PrintForm form_;
+  PngLoader load_;
 };
 
 }  // namespace profsnd

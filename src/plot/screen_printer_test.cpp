@@ -149,7 +149,8 @@ TEST(ScreenPrinter, PortThatIsNotReadyGetsNothing) {
   TempDir dir;
   ConfiguredPrinter port(dir.file("no-such-folder/printer"));
   PortScreenPrinter printer(port, PrintForm::escp);
-  EXPECT_EQ(printer.print_screen(pattern(), kNormal, "gkepsn.prn"), PortScreenPrinter::kNotReady);
+  std::string why;
+  EXPECT_EQ(printer.print_screen(pattern(), kNormal, "gkepsn.prn", why), PortScreenPrinter::kNotReady);
   port.end_job();
   EXPECT_FALSE(std::filesystem::exists(dir.file("no-such-folder/printer")));
 }
@@ -157,8 +158,9 @@ TEST(ScreenPrinter, PortThatIsNotReadyGetsNothing) {
 // The view on the real kit (headless) over a small cast, with the printer
 // switched on in the configuration and the port given.
 struct PrintingView {
-  PrintingView(const std::string& keys, const std::string& target, PrintForm form)
-      : t(keys), port(target), screen_printer(port, form),
+  PrintingView(const std::string& keys, const std::string& target, PrintForm form,
+               PngLoader load = load_png)
+      : t(keys), port(target), screen_printer(port, form, load),
         kit(t.console, KitOptions{"", [] { return std::make_unique<HeadlessDisplay>(); }}) {
     kit.select_printer_driver("/gkepsn.prn/");
     kit.set_screen_printer(&screen_printer);
@@ -231,6 +233,37 @@ TEST(ScreenPrinter, ViewPrintsToASpoolCommandAsPng) {
   int mismatches = 0;
   for (std::size_t i = 0; i < grey.size(); ++i) mismatches += (grey[i] == 0) != (expected.dot[i] != 0);
   EXPECT_EQ(mismatches, 0);
+}
+
+// libpng as on a machine without it: the loader fails as load_png would.
+const PngApi* missing_png(std::string& why) {
+  load_png_from("libpng-not-here.so.16", why);
+  return nullptr;
+}
+
+// Without libpng the PNG print fails with the package named on the console,
+// the spool command is never started (no page of stray bytes), and the view
+// is left as after a print.
+TEST(ScreenPrinter, SpoolPrintWithoutLibpngSaysWhichPackageAndSendsNothing) {
+  TempDir dir;
+  PrintingView v("p", "|cat > '" + dir.file("job.png") + "'", PrintForm::png, missing_png);
+  run_profile_view(v.t.run);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("job.png")));
+  int operation = 0, error = 0;
+  v.kit.inquire_error(operation, error);
+  EXPECT_EQ(operation, kPrintScreenOperation);
+  EXPECT_EQ(error, PortScreenPrinter::kRenderFailed);
+  EXPECT_FALSE(v.kit.in_graphics());
+  std::string reason;
+  missing_png(reason);
+  EXPECT_NE(v.t.transcript().find("*** ERROR Plot not printed: PNG pictures need the libpng library "
+                                  "(Debian package libpng16-16): " + reason + "\n"),
+            std::string::npos)
+      << v.t.transcript();
+
+  std::string why;
+  EXPECT_EQ(png_page(paper_image(pattern(), kNormal, true), why, missing_png), "");
+  EXPECT_EQ(why, "PNG pictures need the libpng library (Debian package libpng16-16): " + reason);
 }
 
 }  // namespace

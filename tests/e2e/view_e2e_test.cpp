@@ -150,6 +150,38 @@ TEST(ProfileViewRun, PrintedToAFileTarget) {
   EXPECT_EQ(read_text(dir.file("OUT.DAT")).substr(0, 4), "KKXX");
 }
 
+// libpng is loaded at the first picture: the program links neither it nor
+// zlib, so a run that makes no picture never loads them.
+TEST(ProfileViewRun, ProgramDoesNotLinkLibpng) {
+  std::string libraries = shell_output(std::string("ldd '") + PROFSND_BINARY + "' 2>&1");
+  ASSERT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
+  EXPECT_EQ(libraries.find("libpng"), std::string::npos) << libraries;
+  EXPECT_EQ(libraries.find("libz."), std::string::npos) << libraries;
+}
+
+// A spool command gets the screen as a PNG, made with the libpng the
+// program loads itself.
+TEST(ProfileViewRun, PrintedToASpoolCommandAsPng) {
+  TempDir dir;
+  copy_cast(dir);
+  std::string config(72, '\0');
+  config[16] = 1;
+  dir.write("CFSYS.CFG", config);
+  auto r = run_profsnd(kArgs, kToTheView + "p" + kAfterTheView, dir.path(),
+                       {{"PROFSND_DISPLAY", "headless"},
+                        {"PROFSND_PRINTER", "|cat > '" + dir.file("job.png") + "'"}});
+  EXPECT_EQ(r.exit_code, 0) << r.output << r.errors;
+  EXPECT_EQ(r.output.find("*** ERROR"), std::string::npos) << r.output;
+  // Black dots on white paper, the screen upright: read as the kit's
+  // black and white.
+  Framebuffer page;
+  ASSERT_TRUE(read_png(dir.file("job.png"), page)) << r.output;
+  int ink = 0;
+  for (std::uint8_t p : page.pixel) ink += p == 0;
+  EXPECT_GT(ink, 1000);
+  EXPECT_EQ(read_text(dir.file("OUT.DAT")).substr(0, 4), "KKXX");
+}
+
 // --- Under Xvfb ------------------------------------------------------------------
 
 void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
