@@ -133,13 +133,17 @@ TEST(ProfileViewRun, DepthsBeyondAnyOceanAreDrawnAndLeft) {
   }
 }
 
-TEST(ProfileViewRun, PrintedToAFileTarget) {
-  TempDir dir;
-  copy_cast(dir);
-  // CFSYS.CFG with the printer flag (word 8) set, all else 0.
+// CFSYS.CFG with the printer flag (word 8) set, all else 0.
+void write_printer_config(const TempDir& dir) {
   std::string config(72, '\0');
   config[16] = 1;
   dir.write("CFSYS.CFG", config);
+}
+
+TEST(ProfileViewRun, PrintedToAFileTarget) {
+  TempDir dir;
+  copy_cast(dir);
+  write_printer_config(dir);
   auto r = run_profsnd(kArgs, kToTheView + "p" + kAfterTheView, dir.path(),
                        {{"PROFSND_DISPLAY", "headless"}, {"PROFSND_PRINTER", dir.file("paper.prn")}});
   EXPECT_EQ(r.exit_code, 0) << r.output << r.errors;
@@ -164,9 +168,7 @@ TEST(ProfileViewRun, ProgramDoesNotLinkLibpng) {
 TEST(ProfileViewRun, PrintedToASpoolCommandAsPng) {
   TempDir dir;
   copy_cast(dir);
-  std::string config(72, '\0');
-  config[16] = 1;
-  dir.write("CFSYS.CFG", config);
+  write_printer_config(dir);
   auto r = run_profsnd(kArgs, kToTheView + "p" + kAfterTheView, dir.path(),
                        {{"PROFSND_DISPLAY", "headless"},
                         {"PROFSND_PRINTER", "|cat > '" + dir.file("job.png") + "'"}});
