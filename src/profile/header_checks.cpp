@@ -61,11 +61,13 @@ std::optional<ParsedPosition> parse_position_text(std::string_view t, std::strin
   // them: the check on the minutes sees the value the caller will round.
   // Degrees, minutes and seconds are all a text may hold besides its words:
   // a letter other than the hemisphere against a number (1e308, 7e1), a
-  // fourth number or seconds of 60 and more make the text a damaged one,
-  // which is refused instead of read as a position somewhere else.
+  // fourth number, a fraction before another number (47.5 10 N) or seconds
+  // of 60 and more make the text a damaged one, which is refused instead of
+  // read as a position somewhere else.
   float whole_degrees = 0.0f;
   float mins = 0.0f;
   int found = 0;
+  bool fraction_seen = false;
   std::size_t p = 0;
   auto touches_other_letter = [&](std::size_t at) {
     return at < t.size() && is_letter(t[at]) && t[at] != hemisphere;
@@ -73,13 +75,14 @@ std::optional<ParsedPosition> parse_position_text(std::string_view t, std::strin
   for (;;) {
     while (p < t.size() && !is_digit(t[p])) ++p;
     if (p >= t.size()) break;
-    if (found == 3) return std::nullopt;
+    if (found == 3 || fraction_seen) return std::nullopt;
     std::size_t end = p;
     while (end < t.size() && (is_digit(t[end]) || t[end] == '.')) ++end;
     std::string_view number = t.substr(p, end - p);
     if ((p > 0 && touches_other_letter(p - 1)) || touches_other_letter(end)) return std::nullopt;
     p = end;
     if (number.find('.') != number.rfind('.')) return std::nullopt;
+    fraction_seen = number.find('.') != std::string_view::npos && number.find('.') + 1 < number.size();
     float value = std::strtof(std::string(number).c_str(), nullptr);
     if (found == 0) {
       whole_degrees = std::trunc(value);

@@ -91,6 +91,9 @@ TEST(ParsePosition, TextsHoldingMoreThanAPositionAreFormatErrors) {
       {"025 12 75 W", false, 0, 0.0f, 'W', 0, false},
       {"025 12 30 10 W", false, 0, 0.0f, 'W', 0, false},
       {"44S 41.056N", true, 0, 0.0f, 'N', 0, false},  // the other hemisphere against a number
+      {"47.5 10 N", true, 0, 0.0f, 'N', 0, false},      // a fraction before another number
+      {"47 30.5 10 N", true, 0, 0.0f, 'N', 0, false},
+      {"47. 30 N", true, 47, 30.0f, 'N', 30, true},
       {"47 49.33N", true, 47, 49.33f, 'N', 49, true},
       {"N44 41.056", true, 44, 41.056f, 'N', 41, true},
       {"w63 38.633", false, 63, 38.633f, 'W', 39, true},
