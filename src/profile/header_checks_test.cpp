@@ -43,6 +43,24 @@ struct PositionCase {
   bool ok;
 };
 
+// Each text parsed as a latitude or longitude: its status, the values kept
+// and, with message, whether the format error was said.
+template <std::size_t N>
+void expect_positions(const PositionCase (&cases)[N], bool message) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("text \"") + c.text + "\"");
+    Parsed p = parse(c.text, c.latitude ? "NS" : "WE", c.latitude ? 90 : 180);
+    EXPECT_EQ(p.status, c.ok ? 0 : 1);
+    EXPECT_EQ(p.degrees, c.degrees);
+    EXPECT_NEAR(p.minutes, c.minutes, 0.001f);
+    EXPECT_EQ(p.hemisphere, c.hemisphere);
+    EXPECT_EQ(round_minutes(p.minutes), c.stored_minutes);
+    if (message) {
+      EXPECT_EQ(p.transcript.find("Position format error.") != std::string::npos, !c.ok) << p.transcript;
+    }
+  }
+}
+
 TEST(ParsePosition, TableOfTexts) {
   const PositionCase cases[] = {
       {"47 49.33N", true, 47, 49.33f, 'N', 49, true},
@@ -69,15 +87,7 @@ TEST(ParsePosition, TableOfTexts) {
       {"", false, 0, 0.0f, 'W', 0, false},
       {"unknown S", true, 0, 0.0f, 'N', 0, false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string("text \"") + c.text + "\"");
-    Parsed p = parse(c.text, c.latitude ? "NS" : "WE", c.latitude ? 90 : 180);
-    EXPECT_EQ(p.status, c.ok ? 0 : 1);
-    EXPECT_EQ(p.degrees, c.degrees);
-    EXPECT_NEAR(p.minutes, c.minutes, 0.001f);
-    EXPECT_EQ(p.hemisphere, c.hemisphere);
-    EXPECT_EQ(round_minutes(p.minutes), c.stored_minutes);
-  }
+  expect_positions(cases, false);
 }
 
 // Damaged texts are refused instead of read as a position elsewhere; the
@@ -102,16 +112,7 @@ TEST(ParsePosition, TextsHoldingMoreThanAPositionAreFormatErrors) {
       {"47.5", true, 47, 30.0f, 'N', 30, true},
       {"025 12 59.9 W", false, 25, 12.9983f, 'W', 13, true},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string("text \"") + c.text + "\"");
-    Parsed p = parse(c.text, c.latitude ? "NS" : "WE", c.latitude ? 90 : 180);
-    EXPECT_EQ(p.status, c.ok ? 0 : 1);
-    EXPECT_EQ(p.degrees, c.degrees);
-    EXPECT_NEAR(p.minutes, c.minutes, 0.001f);
-    EXPECT_EQ(p.hemisphere, c.hemisphere);
-    EXPECT_EQ(round_minutes(p.minutes), c.stored_minutes);
-    EXPECT_EQ(p.transcript.find("Position format error.") != std::string::npos, !c.ok) << p.transcript;
-  }
+  expect_positions(cases, true);
 }
 
 // A position typed at the console: latitude then longitude, each with its
