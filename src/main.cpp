@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
   Platform platform{&console, &clock, &speaker, &printer, &shell, &graphics};
 
   auto run = std::make_unique<Run>(platform);
-  run->write_bufr = bufr;
+  run->settings.write_bufr = bufr;
   run->arguments.emplace_back(argv[0]);
   for (int i = first; i < argc; ++i) run->arguments.emplace_back(argv[i]);
 

@@ -219,7 +219,7 @@ void process_profile(Run& run) {
     if (h.point_count > 1) {
       encode_tesac(run);
       // No report, no BUFR message.
-      if (h.status == 0 && run.write_bufr) write_bufr_output(run);
+      if (h.status == 0 && run.settings.write_bufr) write_bufr_output(run);
     } else {
       h.status = 1;
     }

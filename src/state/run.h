@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/services.h"
 #include "state/records.h"
+#include "state/run_settings.h"
 
 namespace profsnd {
 
@@ -47,8 +48,8 @@ struct Run {
   // written over one of them.
   std::vector<std::string> input_files;
 
-  // --bufr or PROFSND_BUFR=1: a BUFR message of the cast beside every report.
-  bool write_bufr = false;
+  // The settings of the run, made before it starts.
+  RunSettings settings;
 
   // The second the console clock showed last; 99 until it first draws.
   int clock_second_shown = 99;
