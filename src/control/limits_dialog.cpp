@@ -20,14 +20,6 @@ constexpr int kArgumentF = 6, kArgumentG = 7;
 constexpr float kDefaultTempTolerance = 0.01f;
 constexpr float kDefaultSaltTolerance = 0.04f;
 
-// The labels of the ten limit rows, in the order of the limits. The
-// salinity labels carry three blanks so that all but the depth ones are 19
-// characters long.
-constexpr std::string_view kLimitLabels[10] = {
-    "Minimum depth",       "Maximum depth",       "Minimum temperature", "Maximum temperature",
-    "Min temp grad/meter", "Max temp grad/meter", "Minimum salinity   ", "Maximum salinity   ",
-    "Min salt grad/meter", "Max salt grad/meter"};
-
 // The escalation of the point selection gives up above this tolerance, and
 // a tolerance of 0 or less would never grow: neither can select points.
 constexpr float kMaxTolerance = 4.0f;
@@ -121,7 +113,7 @@ void run_limits_dialog(Run& run) {
   Console& c = run.console();
   write_record(c, " **** Set min=max to eliminate test.  ****");
   write_record(c, kLimitsHeader);
-  for (int i = 0; i < 10; ++i) ask_limit(run, kLimitLabels[i], run.actuals[i], run.limits[i]);
+  for (int i = 0; i < 10; ++i) ask_limit(run, kLimitNames[i].row, run.actuals[i], run.limits[i]);
 }
 
 }  // namespace profsnd

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "runtime/fixed_text.h"
 
@@ -81,6 +82,26 @@ enum QcIndex {
 
 inline constexpr std::array<float, 10> kDefaultLimits = {2.0f,  1100.0f, -2.0f, 34.0f, -2.0f,
                                                          1.5f,  32.0f,   37.0f, -3.0f, 3.0f};
+
+// The ten limits as the operator meets them: the dialog row that sets each
+// (the salinity labels carry three blanks so that all but the depth ones are
+// 19 characters long) and the name of its option and setting.
+struct LimitName {
+  std::string_view row;
+  std::string_view setting;
+};
+inline constexpr std::array<LimitName, 10> kLimitNames = {{
+    {"Minimum depth", "min-depth"},
+    {"Maximum depth", "max-depth"},
+    {"Minimum temperature", "min-temperature"},
+    {"Maximum temperature", "max-temperature"},
+    {"Min temp grad/meter", "min-temp-gradient"},
+    {"Max temp grad/meter", "max-temp-gradient"},
+    {"Minimum salinity   ", "min-salinity"},
+    {"Maximum salinity   ", "max-salinity"},
+    {"Min salt grad/meter", "min-salt-gradient"},
+    {"Max salt grad/meter", "max-salt-gradient"},
+}};
 
 struct QcLimits {
   std::array<float, 10> value = kDefaultLimits;

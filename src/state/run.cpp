@@ -9,4 +9,8 @@ LineRead read_data_line(Run& run) {
   return r;
 }
 
+void note_refusal(Run& run, std::string_view reason) {
+  if (run.refusal_reason.empty()) run.refusal_reason = std::string(reason);
+}
+
 }  // namespace profsnd

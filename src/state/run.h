@@ -48,6 +48,12 @@ struct Run {
   // written over one of them.
   std::vector<std::string> input_files;
 
+  // Why the last pass made no report, in a few words ("no position", the
+  // cut and its limit, a format error), for the one-line outcome of a batch
+  // run; empty when it made one or nothing said why. Whatever refuses a
+  // pass sets it; the first reason set in a pass stands.
+  std::string refusal_reason;
+
   // The settings of the run, made before it starts.
   RunSettings settings;
 
@@ -59,6 +65,9 @@ struct Run {
   // not at all, so the main sequence makes no report for such a pass.
   std::string position_error_file;
 };
+
+// Keeps reason as the pass's refusal reason unless one was given already.
+void note_refusal(Run& run, std::string_view reason);
 
 // Reads the next line of the data file into the line buffer (cut at 80,
 // padded with blanks).
