@@ -47,6 +47,7 @@ void write_bufr_output(Run& run, const EccodesApi* api, const std::string& why) 
   if (bytes.empty()) fail(run, "Encoding the BUFR message: " + reason, name);
   if (int error = write_file_replacing(name, bytes); error != 0)
     fail(run, "BUFR file not written: " + std::string(std::strerror(error)), name);
+  run.written_message = name;
   write_record(run.console(), FreeForm() << "BUFR output is:" << name);
 }
 

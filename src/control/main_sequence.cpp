@@ -292,6 +292,8 @@ int run_main_sequence(Run& run) {
       write_summary(run, L);
       h.input_name = name;
       run.position_error_file.clear();
+      run.refusal_reason.clear();
+      run.written_message.clear();
       run.instrument = InstrumentNotes{source_of(type), {}, {}, {}, {}};
       if (!read_input(run, type, L)) {
         run.data_file.close();

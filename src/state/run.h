@@ -54,6 +54,10 @@ struct Run {
   // pass sets it; the first reason set in a pass stands.
   std::string refusal_reason;
 
+  // The BUFR file the last pass wrote beside its report; empty when it
+  // wrote none.
+  std::string written_message;
+
   // The settings of the run, made before it starts.
   RunSettings settings;
 
