@@ -8,6 +8,8 @@ SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The build type of a new build folder (make BUILD=build-debug BUILD_TYPE=Debug).
+BUILD_TYPE ?= RelWithDebInfo
 PREFIX ?= /usr/local
 DESTDIR ?=
 
@@ -19,7 +21,7 @@ setup:
 	@sh scripts/setup.sh
 
 configure:
-	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -38,9 +40,12 @@ test: setup build
 bench: setup build
 	$(BUILD)/profsnd_bench
 
-# DESTDIR stages the files below a folder; PREFIX is where they belong.
+# DESTDIR stages the files below a folder; PREFIX is where they belong. The
+# program is installed stripped, as the package has it, unless the build
+# folder is a Debug build: then its debugging information goes with it.
 install: program
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" \
+	  $$(grep -q '^CMAKE_BUILD_TYPE:[A-Z]*=Debug$$' $(BUILD)/CMakeCache.txt || echo --strip)
 
 # The Debian package (installs into /usr), written into the build folder.
 # CPack builds everything before it packs; the parallel build goes first.

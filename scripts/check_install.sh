@@ -1,10 +1,12 @@
 #!/bin/sh
 # Checks what a user installs: the man page renders without warnings and
 # names the program's version, `make install DESTDIR=... PREFIX=...` puts
-# every file in its place and the installed program runs its sample cast,
-# and `make package` builds a Debian package that holds the same files and
-# names its dependencies. Run from .ci/run after the tests (the program is
-# then built).
+# every file in its place (the man page and changelog compressed, the
+# copyright file, a program without debugging sections) and the installed
+# program runs its sample cast, and `make package` builds a Debian package
+# that holds the same files, names its dependencies and passes lintian
+# without an error or a warning. Run from .ci/run after the tests (the
+# program is then built).
 set -eu
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
@@ -25,9 +27,12 @@ if [ -s "$work/man.err" ]; then
   cat "$work/man.err" >&2
   fail "docs/profsnd.1 renders with warnings"
 fi
-for section in NAME SYNOPSIS DESCRIPTION OPTIONS QUESTIONS FILES ENVIRONMENT "EXIT STATUS" EXAMPLES; do
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS QUESTIONS FILES ENVIRONMENT "EXIT STATUS" EXAMPLES \
+  AUTHORS BUGS "SEE ALSO"; do
   grep -q "^$section\$" "$work/man.txt" || fail "the man page has no $section section"
 done
+sed -n '/^SEE ALSO$/,/^[A-Z]/p' "$work/man.txt" | grep -q 'bufr_dump(1)' ||
+  fail "the man page's SEE ALSO does not name bufr_dump(1)"
 
 # make install into a staging folder, below a prefix of its own.
 stage="$work/stage"
@@ -35,13 +40,33 @@ prefix=/opt/profsnd
 make -s install JOBS="$JOBS" BUILD="$BUILD" DESTDIR="$stage" PREFIX="$prefix" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log" >&2; fail "make install failed"; }
 root="$stage$prefix"
-for f in bin/profsnd share/man/man1/profsnd.1 share/doc/profsnd/README.md share/doc/profsnd/DEMO.TXT; do
+docs="share/doc/profsnd/README.md share/doc/profsnd/DEMO.TXT share/doc/profsnd/changelog.gz
+share/doc/profsnd/copyright"
+for f in bin/profsnd share/man/man1/profsnd.1.gz $docs; do
   [ -f "$root/$f" ] || fail "make install did not install $prefix/$f"
 done
 [ -x "$root/bin/profsnd" ] || fail "the installed program is not executable"
+# The build is RelWithDebInfo: its debugging information stays in build/.
+readelf -S -W "$root/bin/profsnd" >"$work/sections" || fail "readelf cannot read the installed program"
+if grep -q -E ' \.(debug_|zdebug_|symtab)' "$work/sections"; then
+  grep -E ' \.(debug_|zdebug_|symtab)' "$work/sections" >&2
+  fail "make install installed a program that is not stripped"
+fi
+gzip -cd "$root/share/man/man1/profsnd.1.gz" | cmp -s - docs/profsnd.1 ||
+  fail "the installed profsnd.1.gz is not docs/profsnd.1"
 version=$("$root/bin/profsnd" --version | sed -n 's/^profsnd //p')
 grep -q "^\.TH PROFSND 1 .*\"profsnd $version\"" docs/profsnd.1 ||
   fail "the man page's title line does not name version $version"
+# The changelog's newest entry is this version, the copyright file is in the
+# machine-readable format with the licence's text.
+gzip -cd "$root/share/doc/profsnd/changelog.gz" | head -n 1 | grep -q "^profsnd ($version) " ||
+  fail "the newest entry of the changelog (CHANGELOG.md) is not version $version"
+copyright="$root/share/doc/profsnd/copyright"
+head -n 1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' &&
+  grep -q '^Copyright: .*the profsnd authors$' "$copyright" &&
+  grep -q '^License: Expat$' "$copyright" &&
+  grep -q '^ THE SOFTWARE IS PROVIDED "AS IS"' "$copyright" ||
+  fail "the installed copyright file is not LICENSE in the Debian copyright format"
 
 # The installed program on a copy of the installed sample (input names are
 # at most 40 characters), answered as the man page's scripted example is.
@@ -63,8 +88,8 @@ set -- "$BUILD"/profsnd_*.deb
 [ -f "$1" ] || fail "make package wrote no profsnd_*.deb into $BUILD"
 deb=$1
 dpkg-deb -c "$deb" >"$work/contents"
-for f in usr/bin/profsnd usr/share/man/man1/profsnd.1 usr/share/doc/profsnd/README.md usr/share/doc/profsnd/DEMO.TXT; do
-  grep -q " \./$f\$" "$work/contents" || fail "the package does not hold /$f"
+for f in bin/profsnd share/man/man1/profsnd.1.gz $docs; do
+  grep -q " \./usr/$f\$" "$work/contents" || fail "the package does not hold /usr/$f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
@@ -76,4 +101,12 @@ for lib in libsdl2-2.0-0 libeccodes0; do
 done
 case "$depends" in *sdl*|*eccodes*) fail "SDL2 and ecCodes must be recommended, not required (Depends: $depends)" ;; esac
 
-echo "check_install: man page, make install and make package are fine ($deb)"
+# lintian, as a distribution runs it: no error and no warning. (As root it
+# says that it would rather not run as root; that line is no finding.)
+command -v lintian >/dev/null || fail "lintian is not installed (make setup installs it)"
+if ! lintian --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1; then
+  grep -v '^running with root privileges is not recommended!$' "$work/lintian.txt" >&2
+  fail "lintian finds errors or warnings in $deb"
+fi
+
+echo "check_install: man page, make install, make package and lintian are fine ($deb)"

@@ -4,7 +4,7 @@
 set -e
 PACKAGES="cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
 libncurses-dev libpng-dev zlib1g-dev libsdl2-dev libeccodes-dev libeccodes-tools libeccodes0
-tmux xvfb xdotool x11-apps time man-db groff-base dpkg-dev file
+tmux xvfb xdotool x11-apps time man-db groff-base dpkg-dev file lintian
 clang libclang-rt-14-dev"
 missing=""
 for p in $PACKAGES; do
