@@ -31,6 +31,9 @@ void copy_fixtures(const TempDir& dir) {
   dir.write(kBlankPosition, read_text(source_path(std::string("tests/fixtures/layouts/") + kBlankPosition)));
   for (const char* name : {"WORKED.TXT", "SPIKES.TXT", "ONELEVEL.TXT"})
     dir.write(name, read_text(source_path(std::string("tests/fixtures/tesac/") + name)));
+  // A Sea-Bird pair whose header has no upload time.
+  dir.write("NOTIME.HDR", "* Sea-Bird SBE 19 Data File:\n*END*\n");
+  dir.write("NOTIME.ASC", read_text(source_path("tests/fixtures/seabird/SHIP1.ASC")));
 }
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -195,6 +198,7 @@ TEST(BatchOutcome, TheLastLineSaysWhatTheRunMadeOrWhyNot) {
       {{kBlankPosition, "X", "X", "CALL", "OUT.DAT"}, 1, "profsnd: " + std::string(kBlankPosition) + ": no report: no valid position"},
       {{"SPIKES.TXT", "M", "N", "CALL", "OUT.DAT"}, 1, "profsnd: SPIKES.TXT: no report: fewer than two levels selected"},
       {{"ONELEVEL.TXT", "M", "N", "CALL", "OUT.DAT"}, 1, "profsnd: ONELEVEL.TXT: no report: ..."},
+      {{"NOTIME", "X", "X", "CALL", "OUT.DAT"}, 1, "profsnd: NOTIME: no report: no upload time in the header"},
       {{"WORKED.TXT", "M", "N", "CALL", "worked.txt"}, 1,
        "profsnd: WORKED.TXT: no report: the report would replace the input file"},
       {{"NOSUCH.EDF", "X", "X", "CALL", "OUT.DAT"}, 2,
