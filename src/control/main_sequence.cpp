@@ -221,6 +221,8 @@ bool ask_typed_position(Run& run) {
     const std::string answer = given ? run.settings.position : read_answer(c, 80);
     if (trimmed_length(answer) == 0) return false;
     auto typed = parse_typed_position(answer);
+    // A given position was checked at start-up; asking it again would loop.
+    if (!typed && given) return false;
     if (!typed) continue;
     StationHeader& h = run.header;
     h.lat_degrees = typed->latitude.degrees;
