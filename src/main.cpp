@@ -5,9 +5,13 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "control/batch_outcome.h"
 #include "control/main_sequence.h"
+#include "control/options.h"
 #include "control/settings.h"
 #include "platform/batch_console.h"
 #include "platform/stream_console.h"
@@ -40,18 +44,10 @@ void print_usage(std::FILE* out) {
       "\n"
       "OBSN4 as A: the transmission-system mode (output TESAC.DAT, no call sign).\n"
       "Missing settings are asked for at the console.\n"
-      "\n"
-      "Options (before A):\n"
-      "  --batch    ask nothing: every question takes its default answer (ENTER\n"
-      "             alone, N to every yes/no question), a pause goes on at once\n"
-      "             and standard input is never read; A, and B and C for a\n"
-      "             fixed-column file, must be given; lines as on a pipe\n"
-      "  --bufr     beside every report, a WMO BUFR message of the whole profile\n"
-      "             in the report's name with .bufr added (needs the ecCodes\n"
-      "             library, Debian package libeccodes0)\n"
-      "  --plain    no full-screen console; lines as on a pipe\n"
-      "  -h, --help this text\n"
-      "  --version  the program's version\n"
+      "\n",
+      out);
+  profsnd::write_options_help(out);
+  std::fputs(
       "\n"
       "Environment:\n"
       "  PROFSND_PRINTER    the printer port: a device or file (ESC/P graphics\n"
@@ -59,6 +55,7 @@ void print_usage(std::FILE* out) {
       "  PROFSND_DISPLAY    headless: never open a window for the plot\n"
       "  PROFSND_SNAPSHOTS  a folder to save each drawing of the plot in as PNG\n"
       "  PROFSND_BUFR       1: do what --bufr does (for the OBSN4 call)\n"
+      "  PROFSND_CONFIG     the settings file when --config is not given\n"
       "  DISPLAY, WAYLAND_DISPLAY  where the plot window opens\n"
       "  TERM               the full-screen console unless dumb (or a pipe)\n"
       "  SHELL              runs a command typed at a pause (else /bin/sh)\n"
@@ -68,8 +65,10 @@ void print_usage(std::FILE* out) {
       "  1  no report (\"Return code 1\"), a BUFR message that could not be\n"
       "     written, or the input ended while an answer was awaited\n"
       "  2  a fatal error with its message (a field that does not convert, a\n"
-      "     header cut short), a question without a default answer in a batch\n"
-      "     run, or an unknown option or one after the positional words\n"
+      "     header cut short), a question without a default answer or an input\n"
+      "     file that cannot be opened in a batch run, an option or a line of\n"
+      "     the settings file that is not valid, or an option after the\n"
+      "     positional words\n"
       "  3  an unexpected program error\n",
       out);
 }
@@ -78,51 +77,31 @@ void print_usage(std::FILE* out) {
 
 int main(int argc, char** argv) {
   using namespace profsnd;
-  // Options come before the positional arguments; -h is the one short one
-  // (a cast's name never starts with a dash on the ship).
-  bool plain = false;
-  bool batch = false;
-  // The transmission system asks for BUFR through the environment.
-  const char* bufr_setting = std::getenv("PROFSND_BUFR");
-  bool bufr = bufr_setting && std::strcmp(bufr_setting, "1") == 0;
-  int first = 1;
-  for (; first < argc && (std::strncmp(argv[first], "--", 2) == 0 ||
-                          std::strcmp(argv[first], "-h") == 0);
-       ++first) {
-    if (std::strcmp(argv[first], "--version") == 0) {
-      std::printf("profsnd %s\n", PROFSND_VERSION);
-      return 0;
-    }
-    if (std::strcmp(argv[first], "--help") == 0 || std::strcmp(argv[first], "-h") == 0) {
-      print_usage(stdout);
-      return 0;
-    }
-    if (std::strcmp(argv[first], "--plain") == 0) {
-      plain = true;
-      continue;
-    }
-    if (std::strcmp(argv[first], "--batch") == 0) {
-      batch = true;
-      continue;
-    }
-    if (std::strcmp(argv[first], "--bufr") == 0) {
-      bufr = true;
-      continue;
-    }
-    std::fprintf(stderr, "profsnd: unknown option %s\n", argv[first]);
+  const CommandLineOptions options = parse_options(std::vector<std::string>(argv + 1, argv + argc));
+  if (!options.error.empty()) {
+    std::fprintf(stderr, "profsnd: %s\n", options.error.c_str());
     print_usage(stderr);
     return 2;
   }
-  // An option after the positional words would be taken as a setting (B to
-  // G) and the run would wait for answers that a script never gives: a
-  // misplaced --batch must not turn a batch run into a dialog.
-  for (int i = first; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--", 2) == 0) {
-      std::fprintf(stderr, "profsnd: options go before the input file: %s\n", argv[i]);
-      print_usage(stderr);
-      return 2;
-    }
+  if (options.version) {
+    std::printf("profsnd %s\n", PROFSND_VERSION);
+    return 0;
   }
+  if (options.help) {
+    print_usage(stdout);
+    return 0;
+  }
+  // A value that is not valid ends the run before anything is asked: a
+  // script's setting is never replaced by a default.
+  RunSettings settings;
+  const std::string wrong =
+      build_run_settings(options, [](const char* name) { return std::getenv(name); }, settings);
+  if (!wrong.empty()) {
+    std::fprintf(stderr, "profsnd: %s\n", wrong.c_str());
+    return 2;
+  }
+  const bool batch = options.batch;
+  const bool plain = options.plain;
 
   // The full screen on a real terminal, plain lines everywhere else.
   std::unique_ptr<Console> console_owner;
@@ -148,11 +127,12 @@ int main(int argc, char** argv) {
   Platform platform{&console, &clock, &speaker, &printer, &shell, &graphics};
 
   auto run = std::make_unique<Run>(platform);
-  run->settings.write_bufr = bufr;
+  run->settings = settings;
   run->arguments.emplace_back(argv[0]);
-  for (int i = first; i < argc; ++i) run->arguments.emplace_back(argv[i]);
+  for (const std::string& word : options.words) run->arguments.push_back(word);
 
   int code = 0;
+  std::optional<std::string> stopped;
   try {
     start_up(*run);
     code = run_main_sequence(*run);
@@ -160,14 +140,17 @@ int main(int argc, char** argv) {
     if (console.line_open) console.end_line();
     write_record(console, " " + stop.message);
     code = stop.exit_code;
+    stopped = stop.message;
   } catch (const std::exception& e) {
     // Nothing of the program throws these; the terminal must still come back
     // and the operator see why the run ended.
     if (console.line_open) console.end_line();
     write_record(console, std::string(" Program error: ") + e.what());
     code = 3;
+    stopped = std::string("program error: ") + e.what();
   }
   std::fflush(stdout);
   console.shutdown();
+  if (batch) std::fprintf(stderr, "%s\n", batch_outcome_line(*run, code, stopped).c_str());
   return code;
 }

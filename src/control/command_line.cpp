@@ -101,6 +101,9 @@ void complete_call_sign_and_output(Run& run) {
       // sign, as ENTER alone at the question does.
       h.call_sign = fetch_argument(run, kArgumentD);
       if (h.call_sign.is_blank()) h.call_sign = kNoCallSign;
+    } else if (!run.settings.call_sign.empty()) {
+      // The ship's call sign from the settings answers the question.
+      h.call_sign = run.settings.call_sign;
     } else {
       write_record(c, " Hit ENTER for OBSN interface or enter ship call sign to make complete KKXX");
       write_record(c, " message.");
@@ -111,14 +114,16 @@ void complete_call_sign_and_output(Run& run) {
     upper_case(h.call_sign.data(), h.call_sign.size());
   }
   if (h.output_name.is_blank()) {
-    if (has_argument(run, kArgumentE)) {
-      h.output_name = fetch_argument(run, kArgumentE);
-    } else {
-      write_record(c, " Hit ENTER on following line to create output TESAC file name based on input");
-      write_record(c, " data date, time & hour or enter output path\\file name");
-      h.output_name = read_answer(c, 40);
-    }
+    if (has_argument(run, kArgumentE)) h.output_name = fetch_argument(run, kArgumentE);
+    else ask_output_name(run);
   }
+}
+
+void ask_output_name(Run& run) {
+  Console& c = run.console();
+  write_record(c, " Hit ENTER on following line to create output TESAC file name based on input");
+  write_record(c, " data date, time & hour or enter output path\\file name");
+  run.header.output_name = read_answer(c, 40);
 }
 
 }  // namespace profsnd

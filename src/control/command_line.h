@@ -38,7 +38,10 @@ std::optional<float> read_tolerance_argument(std::string_view text);
 
 // Depth units (B) and salinity accuracy (C), for fixed-column inputs only.
 void complete_fixed_settings(Run& run);
-// Call sign (D) unless it is the marker, output name (E) unless set.
+// Call sign (D, else the settings' call sign, else the question) unless it
+// is the marker, output name (E) unless set.
 void complete_call_sign_and_output(Run& run);
+// The output question (ENTER alone: the name is made from the cast's date).
+void ask_output_name(Run& run);
 
 }  // namespace profsnd

@@ -10,6 +10,7 @@
 #include "runtime/console_records.h"
 #include "runtime/edit_format.h"
 #include "runtime/fixed_text.h"
+#include "runtime/run_stop.h"
 #include "support/yes_no.h"
 
 namespace profsnd {
@@ -24,14 +25,14 @@ constexpr float kDefaultSaltTolerance = 0.04f;
 // a tolerance of 0 or less would never grow: neither can select points.
 constexpr float kMaxTolerance = 4.0f;
 
-bool usable_tolerance(float t) { return t > 0.0f && t <= kMaxTolerance; }  // false for NaN
+std::string tolerance_error(std::string_view label, char argument_letter, std::string_view text) {
+  return "*** ERROR " + std::string(label) + " (argument " + std::string(1, argument_letter) +
+         ") must be greater than 0 and at most 4.0: " + std::string(text);
+}
 
 void refuse_tolerance(Run& run, std::string_view label, char argument_letter,
                       std::string_view text) {
-  write_record(run.console(), " *** ERROR " + std::string(label) + " (argument " +
-                                  std::string(1, argument_letter) +
-                                  ") must be greater than 0 and at most 4.0: " +
-                                  std::string(text));
+  write_record(run.console(), " " + tolerance_error(label, argument_letter, text));
 }
 
 // One showing of a row and the operator's entry: the default kept (ENTER),
@@ -55,10 +56,7 @@ RowEntry ask_row_once(Run& run, std::string_view label, float actual, float valu
     entry.value = value;
     return entry;
   }
-  // A number beyond the range of a real does not convert either.
-  auto number = read_f_field(entry.text, 0);
-  if (number && std::fabs(*number) <= std::numeric_limits<float>::max())
-    entry.value = static_cast<float>(*number);
+  entry.value = read_limit_entry(entry.text);
   return entry;
 }
 
@@ -75,6 +73,11 @@ void settle_tolerance(Run& run, int argument, char argument_letter, std::string_
       tolerance = *value;
       return;
     }
+    // A script's tolerance is never replaced by a default behind its back.
+    if (run.console().answers_by_default()) {
+      note_refusal(run, "argument " + std::string(1, argument_letter) + " is not a usable tolerance");
+      stop_program(2, tolerance_error(label, argument_letter, text));
+    }
     refuse_tolerance(run, label, argument_letter, text);
   }
   const float actual = tolerance;
@@ -90,6 +93,16 @@ void settle_tolerance(Run& run, int argument, char argument_letter, std::string_
 
 }  // namespace
 
+std::optional<float> read_limit_entry(std::string_view text) {
+  // A number beyond the range of a real does not convert either.
+  auto number = read_f_field(text, 0);
+  if (number && std::fabs(*number) <= std::numeric_limits<float>::max())
+    return static_cast<float>(*number);
+  return std::nullopt;
+}
+
+bool usable_tolerance(float t) { return t > 0.0f && t <= kMaxTolerance; }  // false for NaN
+
 void ask_limit(Run& run, std::string_view label, float actual, float& value) {
   for (;;) {
     RowEntry entry = ask_row_once(run, label, actual, value);
@@ -102,14 +115,17 @@ void ask_limit(Run& run, std::string_view label, float actual, float& value) {
 
 void run_limits_dialog(Run& run) {
   StationHeader& h = run.header;
-  settle_tolerance(run, kArgumentF, 'F', "Temp tolerance", kDefaultTempTolerance, h.temp_tolerance);
-  settle_tolerance(run, kArgumentG, 'G', "Salt tolerance", kDefaultSaltTolerance, h.salt_tolerance);
+  const RunSettings& s = run.settings;
+  settle_tolerance(run, kArgumentF, 'F', "Temp tolerance", s.temp_tolerance.value_or(kDefaultTempTolerance),
+                   h.temp_tolerance);
+  settle_tolerance(run, kArgumentG, 'G', "Salt tolerance", s.salt_tolerance.value_or(kDefaultSaltTolerance),
+                   h.salt_tolerance);
   if (ask_yes_no(run, "Show entire trace")) {
     // Every limit pair with its minimum equal to its maximum: no test cuts.
     run.limits.value.fill(0.0f);
     return;
   }
-  run.limits.value = kDefaultLimits;
+  run.limits = s.limits;
   Console& c = run.console();
   write_record(c, " **** Set min=max to eliminate test.  ****");
   write_record(c, kLimitsHeader);

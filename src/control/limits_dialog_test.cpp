@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "control/command_line.h"
+#include "platform/batch_console.h"
 #include "runtime/run_stop.h"
 #include "testkit/test_run.h"
 
@@ -154,6 +155,34 @@ TEST(LimitsDialog, ArgumentsFAndGOnTheFirstPassOnly) {
       << t.transcript();
 }
 
+// The run's settings are the defaults of every pass; F wins over the
+// settings' temperature tolerance on the first pass.
+TEST(LimitsDialog, SettingsAreTheRowsDefaults) {
+  TestRun t("\nn\n" + std::string(10, '\n') + "\n\nn\n\n\n\n\n\n\n40\n\n\n\n");
+  t.run.settings.limits[kMinSalt] = 20.0f;
+  t.run.settings.temp_tolerance = 0.02f;
+  t.run.settings.salt_tolerance = 0.5f;
+  t.run.header.salt_tolerance = 0.5f;  // start-up's starting value
+  t.run.arguments = {"profsnd", "CAST.TXT", "M", "Y", "ABC", "OUT.DAT", ".03"};
+  read_command_line(t.run);
+  run_limits_dialog(t.run);
+  EXPECT_FLOAT_EQ(t.run.header.temp_tolerance, 0.03f);
+  EXPECT_FLOAT_EQ(t.run.header.salt_tolerance, 0.5f);
+  EXPECT_FLOAT_EQ(t.run.limits[kMinSalt], 20.0f);
+  EXPECT_EQ(t.transcript().rfind("      Salt tolerance      0.50    0.50  \n", 0), 0u) << t.transcript();
+  EXPECT_NE(t.transcript().find(" Minimum salinity         0.00   20.00  \n"), std::string::npos);
+
+  // The next pass: the settings offered again, not the last entry.
+  t.run.argument_count = -1;
+  const std::size_t before = t.transcript().size();
+  run_limits_dialog(t.run);
+  const std::string second = t.transcript().substr(before);
+  EXPECT_NE(second.find("      Temp tolerance      0.03    0.02  \n"), std::string::npos) << second;
+  EXPECT_FLOAT_EQ(t.run.header.temp_tolerance, 0.02f);
+  EXPECT_FLOAT_EQ(t.run.limits[kMinSalt], 40.0f);
+  EXPECT_FLOAT_EQ(t.run.settings.limits[kMinSalt], 20.0f);
+}
+
 TEST(LimitsDialog, OnlyFGivenAsksForTheSaltTolerance) {
   TestRun t("\ny\n");
   t.run.arguments = {"profsnd", "SHIP1.TXT", "M", "Y", "ABC", "OUT.DAT", "0.0123"};
@@ -208,6 +237,28 @@ TEST(ToleranceRange, RefusedWithARecordNamingTheArgumentThenAskedAgain) {
           << t.transcript();
     }
   }
+}
+
+TEST(ToleranceRange, ABatchRunStopsAtAnArgumentItCannotUse) {
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  BatchConsole console(out);
+  Platform platform{&console, nullptr, nullptr, nullptr, nullptr, nullptr};
+  profsnd::Run run(platform);
+  run.arguments = {"profsnd", "CAST.TXT", "M", "Y", "ABC", "OUT.DAT", "0"};
+  read_command_line(run);
+  try {
+    run_limits_dialog(run);
+    ADD_FAILURE() << "the dialog ran on";
+  } catch (const RunStop& stop) {
+    EXPECT_EQ(stop.exit_code, 2);
+    EXPECT_EQ(stop.message, "*** ERROR Temp tolerance (argument F) must be greater than 0 and at most 4.0: 0");
+  }
+  EXPECT_EQ(run.refusal_reason, "argument F is not a usable tolerance");
+  std::fclose(out);
+  EXPECT_EQ(std::string(text, size), "");  // no row asked
+  std::free(text);
 }
 
 TEST(ToleranceRange, SaltToleranceNamesArgumentG) {

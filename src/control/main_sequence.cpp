@@ -2,6 +2,7 @@
 // dialog, reading, processing, the change question and the exit code.
 #include "control/main_sequence.h"
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "runtime/fixed_text.h"
 #include "runtime/run_stop.h"
 #include "support/config_file.h"
+#include "support/file_open.h"
 #include "support/input_guard.h"
 #include "support/yes_no.h"
 #include "tesac/tesac_encoder.h"
@@ -71,8 +73,8 @@ void write_summary(Run& run, std::size_t L) {
   for (int i = 0; i < 10; ++i) write_record(c, " ");
 }
 
-// Opens the input file on the data channel; false after an open failure.
-bool open_input(Run& run) { return run.data_file.open(run.header.input_name.trimmed()) == 0; }
+// Opens the input file on the data channel; 0, else the system's error.
+int open_input(Run& run) { return run.data_file.open(run.header.input_name.trimmed()); }
 
 // Saves the configuration after an XCTD file so that the drop number
 // survives the run. A failed save fails the pass; a failed read stays failed
@@ -84,20 +86,20 @@ void save_drop_number(Run& run) {
   if (read_status != 0) h.status = read_status;
 }
 
-// Reads the file of one pass; false when it could not be opened.
-bool read_input(Run& run, InputType type, std::size_t L) {
+// Reads the file of one pass; 0, else the error of the open that failed.
+int read_input(Run& run, InputType type, std::size_t L) {
   StationHeader& h = run.header;
   const std::string base(h.input_name.view().substr(0, L));
   switch (type) {
     case InputType::seabird: {
       h.input_name = base + ".HDR";
-      if (!open_input(run)) return false;
+      if (int error = open_input(run)) return error;
       read_seabird_header(run);
       run.data_file.close();
       // A header without its upload time has no date for the report.
       if (h.status != 0) break;
       h.input_name = base + ".ASC";
-      if (!open_input(run)) return false;
+      if (int error = open_input(run)) return error;
       if (read_ascii_export(run)) break;
       std::string skipped;
       run.data_file.read_line(skipped, 80);
@@ -105,23 +107,23 @@ bool read_input(Run& run, InputType type, std::size_t L) {
       break;
     }
     case InputType::seabird_cnv:
-      if (!open_input(run)) return false;
+      if (int error = open_input(run)) return error;
       read_cnv_file(run);
       break;
     case InputType::sippican:
     case InputType::tsk:
-      if (!open_input(run)) return false;
+      if (int error = open_input(run)) return error;
       (type == InputType::sippican ? read_sippican_header : read_tsk_header)(run);
       run.data_file.close();
       save_drop_number(run);
       break;
     case InputType::fixed:
-      if (!open_input(run)) return false;
+      if (int error = open_input(run)) return error;
       read_fixed_header(run);
       break;
   }
   run.data_file.close();
-  return true;
+  return 0;
 }
 
 // The names of the files a pass reads, in the order it opens them.
@@ -130,24 +132,35 @@ std::vector<std::string> input_files(InputType type, const std::string& name) {
   return {name};
 }
 
-bool readable(std::string_view name) {
+int open_error(std::string_view name) {
   TextFile probe;
-  return probe.open(name) == 0;
+  return probe.open(name);
 }
 
-void report_open_failure(Run& run, std::string_view name) {
+// The record of a failed open with the system's reason. The operator is
+// asked for another name; a batch run has nobody to ask and ends.
+void report_open_failure(Run& run, std::string_view name, int error) {
   run.header.input_name = std::string(name);
-  write_record(run.console(), " *** ERROR Opening Input File: " + run.header.input_name.str());
+  const std::string said = std::string(run.header.input_name.trimmed()) + ": " + file_error_reason(error);
+  write_record(run.console(), " *** ERROR Opening Input File: " + said);
+  note_refusal(run, "cannot open " + said);
+  if (run.console().answers_by_default())
+    stop_program(2, "*** ERROR Batch run: the input file cannot be opened.");
 }
 
 // Checked before the dialog, so that the operator does not answer it for a
 // file that cannot be read: false (the name is asked again) when any file
-// the pass needs, both files of a Sea-Bird pair, cannot be opened.
+// the pass needs, both files of a Sea-Bird pair, cannot be opened. A folder
+// is said to be one, not taken for a Sea-Bird pair inside it.
 bool check_input_files(Run& run, InputType type, const std::string& name) {
+  if (file_kind(name) == FileKind::folder) {
+    report_open_failure(run, name, EISDIR);
+    return false;
+  }
   run.input_files = input_files(type, name);
   for (const std::string& file : run.input_files) {
-    if (!readable(file)) {
-      report_open_failure(run, file);
+    if (int error = open_error(file)) {
+      report_open_failure(run, file, error);
       return false;
     }
   }
@@ -155,21 +168,31 @@ bool check_input_files(Run& run, InputType type, const std::string& name) {
   return true;
 }
 
-// A report that cannot be written, or that would replace the input file, is
-// said before the dialog; the pass still runs, so that the cast can be
-// looked at, and writes no report.
+// Said before the dialog: a report that would replace the input file (the
+// pass still runs, so that the cast can be looked at, and writes no report),
+// and an output that cannot be written, for which another name is asked as
+// after a failed input open (a batch run ends).
 void check_output_place(Run& run) {
-  const StationHeader& h = run.header;
-  // A blank name is made from the cast's date, in the current folder.
-  const bool blank = h.output_name.is_blank();
-  if (!blank) {
-    if (auto input = input_replaced_by(run, h.output_name.trimmed())) {
-      report_input_replaced(run, *input);
-      return;
+  StationHeader& h = run.header;
+  for (;;) {
+    // A blank name is made from the cast's date, in the current folder.
+    const bool blank = h.output_name.is_blank();
+    if (!blank) {
+      if (auto input = input_replaced_by(run, h.output_name.trimmed())) {
+        report_input_replaced(run, *input);
+        return;
+      }
     }
+    const int error = blank ? check_writable_folder(".") : check_writable(h.output_name.trimmed());
+    if (error == 0) return;
+    const std::string said =
+        (blank ? std::string(".") : std::string(h.output_name.trimmed())) + ": " + file_error_reason(error);
+    write_record(run.console(), " *** ERROR Opening File: " + said);
+    note_refusal(run, "cannot write " + said);
+    if (run.console().answers_by_default())
+      stop_program(2, "*** ERROR Batch run: the report cannot be written there.");
+    ask_output_name(run);
   }
-  if ((blank ? check_writable_folder(".") : check_writable(h.output_name.trimmed())) == 0) return;
-  write_record(run.console(), " *** ERROR Opening File: " + (blank ? std::string(".") : h.output_name.str()));
 }
 
 // The kind of file the instrument notes of a pass come from.
@@ -192,9 +215,14 @@ bool ask_typed_position(Run& run) {
   Console& c = run.console();
   for (;;) {
     write_prompt(c, " Enter the position (dd mm.mm N ddd mm.mm E), or ENTER alone for no report: ");
-    const std::string answer = read_answer(c, 80);
+    // The position given for the run (--position) answers as if typed.
+    const bool given = !run.settings.position.empty();
+    if (given) write_record(c, " " + run.settings.position);
+    const std::string answer = given ? run.settings.position : read_answer(c, 80);
     if (trimmed_length(answer) == 0) return false;
     auto typed = parse_typed_position(answer);
+    // A given position was checked at start-up; asking it again would loop.
+    if (!typed && given) return false;
     if (!typed) continue;
     StationHeader& h = run.header;
     h.lat_degrees = typed->latitude.degrees;
@@ -209,6 +237,12 @@ bool ask_typed_position(Run& run) {
   }
 }
 
+// A pass whose cast kept fewer than two levels; the loader says which cut
+// stopped it when one did.
+void note_levels_refusal(Run& run) {
+  note_refusal(run, run.header.level_count == 1 ? "only one level read" : "no levels read");
+}
+
 void process_profile(Run& run) {
   StationHeader& h = run.header;
   h.vertical_code = upper_cased(std::string(1, h.vertical_code))[0];
@@ -218,11 +252,18 @@ void process_profile(Run& run) {
     if (ask_yes_no(run, "Plot profiles")) run_profile_view(run);
     if (h.point_count > 1) {
       encode_tesac(run);
+      if (h.status != 0)
+        note_refusal(run, input_replaced_by(run, h.output_name.trimmed())
+                              ? "the report would replace the input file"
+                              : "the report could not be written");
       // No report, no BUFR message.
       if (h.status == 0 && run.settings.write_bufr) write_bufr_output(run);
     } else {
+      note_refusal(run, "fewer than two levels selected");
       h.status = 1;
     }
+  } else {
+    note_levels_refusal(run);
   }
 }
 
@@ -243,7 +284,10 @@ int run_main_sequence(Run& run) {
     }
     have_name = false;
     std::size_t L = h.input_name.length();
-    if (L < 2) break;
+    if (L < 2) {
+      note_refusal(run, "no input file");
+      break;
+    }
     upper_case(h.input_name.data(), L);
     std::string name(h.input_name.view().substr(0, L));
     if (name.find('*') != std::string::npos) {
@@ -295,9 +339,9 @@ int run_main_sequence(Run& run) {
       run.refusal_reason.clear();
       run.written_message.clear();
       run.instrument = InstrumentNotes{source_of(type), {}, {}, {}, {}};
-      if (!read_input(run, type, L)) {
+      if (int error = read_input(run, type, L)) {
         run.data_file.close();
-        write_record(run.console(), " *** ERROR Opening Input File: " + h.input_name.str());
+        report_open_failure(run, h.input_name.trimmed(), error);
         h.input_name.blank();
         first_prompt = false;
         reopen = true;
@@ -307,10 +351,16 @@ int run_main_sequence(Run& run) {
         write_record(run.console(),
                      " *** ERROR No valid position in header file: " + run.position_error_file);
         // Only a cast that can give a report is worth a typed position.
-        if (h.level_count > 1 && ask_typed_position(run)) run.position_error_file.clear();
-        else h.status = 1;
+        if (h.level_count > 1 && ask_typed_position(run)) {
+          run.position_error_file.clear();
+        } else {
+          note_refusal(run, "no valid position");
+          h.status = 1;
+        }
       }
       if (h.status == 0) process_profile(run);
+      else if (h.level_count < 2) note_levels_refusal(run);
+      else note_refusal(run, "the input file was refused");
       if (!ask_yes_no(run, "Change tolerences and/or limits")) break;
       run.argument_count = -1;
     }

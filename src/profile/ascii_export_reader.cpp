@@ -40,6 +40,7 @@ bool read_ascii_export(Run& run) {
   if (std::string message = missing_column_message(*columns, run.header.input_name.view());
       !message.empty()) {
     write_record(run.console(), message);
+    note_refusal(run, missing_column_reason(*columns));
     run.header.status = 1;
     return true;
   }

@@ -104,8 +104,9 @@ void write_bin_summary(Run& run, const ScanBins& bins, char vertical_code) {
   if (!left_out.empty()) write_record(run.console(), left_out);
 }
 
-void refuse(Run& run, const std::string& message) {
+void refuse(Run& run, const std::string& message, std::string_view reason) {
   write_record(run.console(), message);
+  note_refusal(run, reason);
   run.header.status = 1;
 }
 
@@ -162,14 +163,14 @@ void read_cnv_file(Run& run) {
   }
   if (!header_ended) {
     refuse(run, " *** ERROR No *END* line after the header of: " +
-                    std::string(run.header.input_name.trimmed()));
+                    std::string(run.header.input_name.trimmed()), "no *END* line after the header");
     return;
   }
 
   DataColumns columns = find_data_columns(names);
   if (std::string message = missing_column_message(columns, run.header.input_name.view());
       !message.empty()) {
-    refuse(run, message);
+    refuse(run, message, missing_column_reason(columns));
     return;
   }
   run.header.vertical_code = columns.vertical_code();

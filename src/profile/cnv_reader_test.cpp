@@ -146,13 +146,14 @@ TEST(CnvReader, DepthOnlyFileIsMetresAndColumnlessFilesAreRefused) {
   struct Case {
     const char* body;
     const char* message;
+    const char* reason;  // the pass's refusal reason
   } cases[] = {
       {"# name 0 = prDM: Pressure\n# name 1 = sal00: Salinity\n*END*\n      2.000    35.0000\n",
-       "*** ERROR No temperature column in: BAD.CNV\n"},
+       "*** ERROR No temperature column in: BAD.CNV\n", "no temperature column"},
       {"# name 0 = scan: Scan\n# name 1 = t090C: Temperature\n*END*\n          1    20.0000\n",
-       "*** ERROR No pressure or depth column in: BAD.CNV\n"},
+       "*** ERROR No pressure or depth column in: BAD.CNV\n", "no pressure or depth column"},
       {"# name 0 = prDM: Pressure\n# name 1 = t090C: Temperature\n      2.000    20.0000\n",
-       "*** ERROR No *END* line after the header of: BAD.CNV\n"},
+       "*** ERROR No *END* line after the header of: BAD.CNV\n", "no *END* line after the header"},
   };
   for (const Case& c : cases) {
     dir.write("BAD.CNV", head + c.body);
@@ -160,6 +161,7 @@ TEST(CnvReader, DepthOnlyFileIsMetresAndColumnlessFilesAreRefused) {
     auto r = read_cnv(t, dir.file("BAD.CNV"), "BAD.CNV");
     EXPECT_EQ(t.run.header.status, 1) << c.message;
     EXPECT_NE(r.transcript.find(c.message), std::string::npos) << r.transcript;
+    EXPECT_EQ(t.run.refusal_reason, c.reason);
     EXPECT_EQ(r.transcript.find("Read "), std::string::npos);
   }
 }

@@ -87,12 +87,17 @@ DataColumns find_data_columns(const std::vector<std::string>& names) {
   return c;
 }
 
-std::string missing_column_message(const DataColumns& columns, std::string_view file_name) {
-  if (columns.temperature < 0)
-    return " *** ERROR No temperature column in: " + std::string(trimmed(file_name));
-  if (columns.vertical() < 0)
-    return " *** ERROR No pressure or depth column in: " + std::string(trimmed(file_name));
+std::string missing_column_reason(const DataColumns& columns) {
+  if (columns.temperature < 0) return "no temperature column";
+  if (columns.vertical() < 0) return "no pressure or depth column";
   return "";
+}
+
+std::string missing_column_message(const DataColumns& columns, std::string_view file_name) {
+  std::string reason = missing_column_reason(columns);
+  if (reason.empty()) return "";
+  reason[0] = 'N';
+  return " *** ERROR " + reason + " in: " + std::string(trimmed(file_name));
 }
 
 std::optional<LevelValues> level_from_fields(const DataColumns& columns,

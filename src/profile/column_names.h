@@ -40,6 +40,8 @@ DataColumns find_data_columns(const std::vector<std::string>& names);
 // Why the columns cannot give a profile, as the console record that refuses
 // the file (file_name is the input name); empty when they can.
 std::string missing_column_message(const DataColumns& columns, std::string_view file_name);
+// The same in a few words ("no temperature column"); empty when they can.
+std::string missing_column_reason(const DataColumns& columns);
 
 // One level from the fields of a data row (fields[i] is the text of column
 // i). Salinity is computed from conductivity when the file has no salinity

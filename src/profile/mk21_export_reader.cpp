@@ -307,6 +307,7 @@ void read_mk21_export_header(Run& run) {
   if (missing) {
     write_record(run.console(),
                  " *** ERROR No " + std::string(missing) + " column in Input File: " + file);
+    note_refusal(run, "no " + std::string(missing) + " column");
     h.level_count = 0;
     h.status = 1;
     return;

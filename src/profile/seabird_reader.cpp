@@ -155,6 +155,7 @@ std::string time_text(const CalendarTime& t) {
 
 void refuse_without_time(Run& run) {
   write_record(run.console(), " *** ERROR No System UpLoad Time in header file: " + run.data_file.name());
+  note_refusal(run, "no upload time in the header");
   run.header.status = 1;
 }
 

@@ -1,11 +1,18 @@
 #include "support/file_open.h"
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "platform/files.h"
 
 namespace profsnd {
+
+std::string file_error_reason(int error) {
+  if (error == EINVAL) return "not a regular file";
+  if (error == kFileMissing) return std::strerror(ENOENT);
+  return std::strerror(error);
+}
 
 void ByteFile::close() {
   if (file_) std::fclose(file_);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace profsnd {
@@ -14,6 +15,11 @@ namespace profsnd {
 // is the system's error number.
 constexpr int kFileMissing = -1;  // a file that must exist does not
 constexpr int kEndOfFile = -2;    // a read met the end of the file
+
+// The system's reason for a failed open, as the operator reads it ("No such
+// file or directory", "Is a directory"); the file layer's EINVAL for a
+// named pipe or device reads "not a regular file".
+std::string file_error_reason(int error);
 
 // One open file, read and written as bytes with no record marks.
 class ByteFile {

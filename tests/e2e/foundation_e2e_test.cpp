@@ -67,7 +67,7 @@ TEST(Foundation, OpenFailureAsksAgainAndAnEmptyAnswerEnds) {
   auto r = run_profsnd({"SHIP9", "M", "Y", "CALL", "OUT.DAT", ".01", ".04"},
                        dialog_answers() + "\n", dir.path());
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_NE(r.output.find("*** ERROR Opening Input File: SHIP9.HDR" + std::string(31, ' ') + "\n"),
+  EXPECT_NE(r.output.find("*** ERROR Opening Input File: SHIP9.HDR: No such file or directory\n"),
             std::string::npos)
       << r.output;
   // The prompt again, without its first line.

@@ -99,8 +99,6 @@ TEST(BatchRun, AQuestionWithoutADefaultEndsTheRunNamingItsArgument) {
       {{"--batch", "OBSN4"}, "argument A (the input file)"},
       {{"--batch", "WORKED.TXT"}, "argument B (depth units M or D)"},
       {{"--batch", "WORKED.TXT", "M"}, "argument C (salinity accuracy Y or N)"},
-      // The open failure asks for another name, which has no default.
-      {{"--batch", "NOSUCH.TXT", "M", "N", "CALL", "OUT.DAT"}, "argument A (the input file)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : "no arguments");
@@ -116,17 +114,15 @@ TEST(BatchRun, AQuestionWithoutADefaultEndsTheRunNamingItsArgument) {
 TEST(Tolerances, OutOfRangeArgumentsAreAskedAndNeverLoop) {
   TempDir dir;
   copy_fixture(dir, "tesac/WORKED.TXT", "WORKED.TXT");
-  // 0 and 0: both refused, their rows taken with ENTER, the selection ends.
+  // In a batch run a tolerance of 0 is never replaced by the default: the
+  // run ends before the dialog.
   auto batch = run_profsnd({"--batch", "WORKED.TXT", "M", "N", "CALL", "OUT.DAT", "0", "0"}, "", dir.path(),
                            {}, 20);
-  EXPECT_EQ(batch.exit_code, 0) << batch.output;
-  EXPECT_TRUE(has(batch.output,
-                  "*** ERROR Temp tolerance (argument F) must be greater than 0 and at most 4.0: 0\n"
-                  "      Temp tolerance      0.01    0.01  \n"
-                  "*** ERROR Salt tolerance (argument G) must be greater than 0 and at most 4.0: 0\n"
-                  "      Salt tolerance      0.04    0.04  \n"))
+  EXPECT_EQ(batch.exit_code, 2) << batch.output;
+  EXPECT_TRUE(has(batch.output, "*** ERROR Temp tolerance (argument F) must be greater than 0 and at most 4.0: 0\n"))
       << batch.output;
-  EXPECT_LT(count_of(batch.output, "Increasing tolerances"), 50u);
+  EXPECT_FALSE(has(batch.output, "Temp tolerance      ")) << batch.output;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.DAT")));
 
   // Through a pipe: -5 refused, then -3 and 4.01 refused at the row, 4.0 taken.
   auto piped = run_profsnd({"WORKED.TXT", "M", "N", "CALL", "OUT.DAT", ".01", "-5"},

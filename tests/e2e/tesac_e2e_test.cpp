@@ -92,8 +92,6 @@ TEST(TesacEndToEnd, CastsAndNamesThatGiveNoReport) {
        "Maximum tolerance of 4.0 reached.\nToo many SPIKES.  Edit input file or try another drop.\n"},
       {"one level", "ONELEVEL.TXT", "OUT.DAT", "N\n" + std::string(10, '\n') + "\n" + "N\n",
        "Read    1 depths."},
-      {"output folder does not exist", "WORKED.TXT", "NOWHERE/OUT.DAT", pass_answers() + "N\n",
-       "*** ERROR Opening File: NOWHERE/OUT.DAT"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

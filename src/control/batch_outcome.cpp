@@ -1,0 +1,60 @@
+#include "control/batch_outcome.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "control/command_line.h"
+
+namespace profsnd {
+
+namespace {
+
+std::string input_of(const Run& run) {
+  if (run.arguments.size() < 2) return "-";
+  const std::string& a = run.arguments[1];
+  if (a.empty() || std::string_view(a).substr(0, kModeWord.size()) == kModeWord) return "-";
+  return a;
+}
+
+// A stop's message as a reason: without its error marker and full stop.
+std::string reason_from(std::string text) {
+  const auto first = text.find_first_not_of(' ');
+  text.erase(0, first == std::string::npos ? text.size() : first);
+  for (std::string_view marker : {"*** ERROR ", "*** "})
+    if (text.rfind(marker, 0) == 0) text.erase(0, marker.size());
+  while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+std::string depth_text(float depth) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(depth));
+  return text;
+}
+
+}  // namespace
+
+std::string batch_outcome_line(const Run& run, int exit_code,
+                               const std::optional<std::string>& stop_message) {
+  const std::string head = "profsnd: " + input_of(run) + ": ";
+  const StationHeader& h = run.header;
+  // The main sequence ends with 0 only after a pass that wrote its report.
+  if (exit_code == 0 && !stop_message && h.point_count > 1) {
+    std::string line = head + "report " + std::string(h.output_name.trimmed());
+    if (!run.written_message.empty()) line += " and message " + run.written_message;
+    float top = run.profile.depth(h.point_level[1]), bottom = top;
+    for (int i = 2; i <= h.point_count; ++i) {
+      const float d = run.profile.depth(h.point_level[static_cast<std::size_t>(i)]);
+      top = std::min(top, d);
+      bottom = std::max(bottom, d);
+    }
+    return line + ", " + std::to_string(h.point_count) + " levels " + depth_text(top) + "-" +
+           depth_text(bottom) + " m";
+  }
+  std::string reason = run.refusal_reason;
+  if (reason.empty() && stop_message) reason = reason_from(*stop_message);
+  if (reason.empty()) reason = "nothing said why";
+  return head + "no report: " + reason;
+}
+
+}  // namespace profsnd

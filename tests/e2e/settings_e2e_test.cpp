@@ -1,0 +1,281 @@
+// Runs steered before they start, through the real binary: the options and
+// the settings file turning casts that the defaults refuse into reports,
+// values that are not valid refused with exit code 2, the one-line outcome
+// of a batch run, and failed opens with the system's reason.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "testkit/run_binary.h"
+#include "testkit/test_run.h"
+
+namespace profsnd {
+namespace {
+
+using testing::read_text;
+using testing::run_profsnd;
+using testing::source_path;
+using testing::TempDir;
+
+const char* const kFreshWater = "BED0302.CNV";  // 29.9 at the surface, cut by the default 32
+const char* const kBlankPosition = "XCTD-0S1120220617_1m.CTD";
+
+void copy_fixtures(const TempDir& dir) {
+  dir.write(kFreshWater, read_text(source_path("tests/fixtures/layouts/BED0302.CNV")));
+  dir.write(kBlankPosition, read_text(source_path(std::string("tests/fixtures/layouts/") + kBlankPosition)));
+  for (const char* name : {"WORKED.TXT", "SPIKES.TXT", "ONELEVEL.TXT"})
+    dir.write(name, read_text(source_path(std::string("tests/fixtures/tesac/") + name)));
+  // A Sea-Bird pair whose header has no upload time.
+  dir.write("NOTIME.HDR", "* Sea-Bird SBE 19 Data File:\n*END*\n");
+  dir.write("NOTIME.ASC", read_text(source_path("tests/fixtures/seabird/SHIP1.ASC")));
+}
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The last line of standard error, which a batch run ends with.
+std::string outcome_of(const testing::BinaryResult& r) {
+  if (r.errors.empty() || r.errors.back() != '\n') return "(no line end): " + r.errors;
+  const auto start = r.errors.rfind('\n', r.errors.size() - 2);
+  return r.errors.substr(start == std::string::npos ? 0 : start + 1, r.errors.size() - 1 - (start + 1));
+}
+
+std::vector<std::string> batch_args(std::vector<std::string> options, std::vector<std::string> words) {
+  options.insert(options.begin(), "--batch");
+  options.insert(options.end(), words.begin(), words.end());
+  return options;
+}
+
+const std::regex kReportLine(R"(profsnd: [^ ]+: report OUT\.TES, \d+ levels \d+\.\d-\d+\.\d m)");
+
+TEST(SteeredBatch, OptionsAndTheSettingsFileTurnRefusedCastsIntoReports) {
+  // The settings are the rows' defaults.
+  const std::string fresh_row = "Minimum salinity   " + std::string(" ") + "     0.00" + "   20.00  \n";
+  const struct {
+    const char* name;
+    const char* cast;
+    std::vector<std::string> options;
+    std::map<std::string, std::string> files;
+    std::map<std::string, std::string> env;
+    std::string must_show;
+  } cases[] = {
+      {"fresh water, --limit", kFreshWater, {"--limit", "min-salinity=20"}, {}, {}, fresh_row},
+      {"fresh water, profsnd.conf",
+       kFreshWater,
+       {},
+       {{"profsnd.conf", "# a ship in the Baltic\n\nmin-salinity = 20   # fresh surface water\n"}},
+       {},
+       fresh_row},
+      {"fresh water, the file PROFSND_CONFIG names",
+       kFreshWater,
+       {},
+       {{"ship.conf", "min-salinity = 20\n"}},
+       {{"PROFSND_CONFIG", "ship.conf"}},
+       fresh_row},
+      {"fresh water, --config over PROFSND_CONFIG",
+       kFreshWater,
+       {"--config", "ship.conf"},
+       {{"ship.conf", "min-salinity = 20\n"}},
+       {{"PROFSND_CONFIG", "nosuch.conf"}},
+       fresh_row},
+      {"fresh water, --limit over the file",
+       kFreshWater,
+       {"--limit", "min-salinity=20"},
+       {{"profsnd.conf", "min-salinity = 36\nmax-salinity = 38\n"}},
+       {},
+       "Maximum salinity   " + std::string(" ") + "     0.00" + "   38.00  \n"},
+      {"blank position, --position",
+       kBlankPosition,
+       {"--position", "47 30.5 n 010 15.2 e"},
+       {},
+       {},
+       "or ENTER alone for no report: 47 30.5 N 010 15.2 E\n"
+       "Position read= 47 30.50 N\nPosition read= 10 15.20 E\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    copy_fixtures(dir);
+    for (const auto& [name, text] : c.files) dir.write(name, text);
+    auto r = run_profsnd(batch_args(c.options, {c.cast, "X", "X", "CALL", "OUT.TES"}), "", dir.path(), c.env, 30);
+    EXPECT_EQ(r.exit_code, 0) << r.output << r.errors;
+    EXPECT_TRUE(has(r.output, c.must_show)) << r.output;
+    EXPECT_EQ(read_text(dir.file("OUT.TES")).rfind("KKXX", 0), 0u);
+    EXPECT_TRUE(std::regex_match(outcome_of(r), kReportLine)) << r.errors;
+  }
+}
+
+// The report's call sign: the settings' when D is missing (no question), D
+// when given.
+TEST(SteeredBatch, CallSignFromTheSettingsAnswersAMissingArgumentD) {
+  const struct {
+    std::vector<std::string> options;
+    std::vector<std::string> words;
+    const char* conf;
+    const char* call_sign;
+  } cases[] = {
+      {{"--call-sign", "dbbh"}, {"WORKED.TXT", "M", "N"}, "", "DBBH     "},
+      {{}, {"WORKED.TXT", "M", "N"}, "call-sign = c6ab2\n", "C6AB2    "},
+      {{"--call-sign", "DBBH"}, {"WORKED.TXT", "M", "N", "xyz", "OUT.TES"}, "", "XYZ      "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call_sign);
+    TempDir dir;
+    copy_fixtures(dir);
+    dir.write("profsnd.conf", c.conf);
+    auto r = run_profsnd(batch_args(c.options, c.words), "", dir.path());
+    ASSERT_EQ(r.exit_code, 0) << r.output << r.errors;
+    EXPECT_FALSE(has(r.output, "enter ship call sign")) << r.output;
+    // Without E the report is named from the cast's date.
+    const std::string line = outcome_of(r);
+    const auto name = line.find(": report ") + 9;
+    ASSERT_NE(name, std::string::npos + 9) << line;
+    const std::string report = read_text(dir.file(line.substr(name, line.find(',', name) - name)));
+    EXPECT_EQ(report.substr(report.size() - 10), std::string(c.call_sign) + "\n") << report;
+  }
+}
+
+TEST(SteeredBatch, InTheTransmissionSystemModeTheReportKeepsThePlaceholder) {
+  TempDir dir;
+  copy_fixtures(dir);
+  // Input name, B, C, two tolerance rows, the limits, the pauses, no plot,
+  // the report, no change.
+  const std::string answers = "WORKED.TXT\nM\nN\n\n\nN\n" + std::string(10, '\n') + "\n\nN\n\nN\n";
+  auto r = run_profsnd({"--call-sign", "DBBH", "OBSN4"}, answers, dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  const std::string report = read_text(dir.file("TESAC.DAT"));
+  EXPECT_EQ(report.substr(report.size() - 10), "]        \n") << report;
+}
+
+TEST(SteeredRun, ValuesThatAreNotValidEndTheRunBeforeItStarts) {
+  const struct {
+    std::vector<std::string> options;
+    const char* conf;  // profsnd.conf in the working folder, when not empty
+    std::string message;
+  } cases[] = {
+      {{"--limit", "min-salinity=abc"}, "", "--limit min-salinity=abc: not a number"},
+      {{"--limit", "salinity=20"}, "", "--limit salinity=20: unknown limit (min-depth, max-depth, "},
+      {{"--limit", "salt-tolerance=0"}, "", "--limit salt-tolerance=0: not greater than 0 and at most 4.0"},
+      {{"--position", "47 30.5 N"}, "", "--position \"47 30.5 N\": not a position (dd mm.mm N ddd mm.mm E)"},
+      {{"--call-sign", "LONGERTHAN9"}, "", "--call-sign LONGERTHAN9: longer than the 9 characters"},
+      {{"--config", "nosuch.conf"}, "", "settings file nosuch.conf: No such file or directory"},
+      {{}, "# ship\nmin-salinity = 20\nmax-salinty = 37\n", "profsnd.conf:3: max-salinty = 37: unknown setting"},
+      {{"--limit", "min-salinity=20"}, "imo-number = 12345\n",
+       "profsnd.conf:1: imo-number = 12345: not 7 digits"},
+  };
+  for (const auto& c : cases) {
+    for (bool batch : {true, false}) {
+      SCOPED_TRACE(c.message + (batch ? " (batch)" : ""));
+      TempDir dir;
+      copy_fixtures(dir);
+      if (*c.conf) dir.write("profsnd.conf", c.conf);
+      std::vector<std::string> args = c.options;
+      if (batch) args.insert(args.begin(), "--batch");
+      for (const char* word : {"WORKED.TXT", "M", "N", "CALL", "OUT.TES"}) args.push_back(word);
+      auto r = run_profsnd(args, "\n\n\n", dir.path());
+      EXPECT_EQ(r.exit_code, 2);
+      EXPECT_EQ(r.errors.rfind("profsnd: " + c.message, 0), 0u) << r.errors;
+      EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
+      EXPECT_EQ(r.output, "");
+      EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.TES")));
+    }
+  }
+}
+
+TEST(BatchOutcome, TheLastLineSaysWhatTheRunMadeOrWhyNot) {
+  const struct {
+    std::vector<std::string> args;
+    int exit_code;
+    std::string line;  // the whole line, or its start when it ends in "..."
+  } cases[] = {
+      {{"WORKED.TXT", "M", "N", "CALL", "OUT.DAT"}, 0, "profsnd: WORKED.TXT: report OUT.DAT, 2 levels 2.0-1000.0 m"},
+      {{kFreshWater, "X", "X", "CALL", "OUT.DAT"}, 1, "profsnd: BED0302.CNV: no report: ..."},
+      {{kBlankPosition, "X", "X", "CALL", "OUT.DAT"}, 1, "profsnd: " + std::string(kBlankPosition) + ": no report: no valid position"},
+      {{"SPIKES.TXT", "M", "N", "CALL", "OUT.DAT"}, 1, "profsnd: SPIKES.TXT: no report: fewer than two levels selected"},
+      {{"ONELEVEL.TXT", "M", "N", "CALL", "OUT.DAT"}, 1, "profsnd: ONELEVEL.TXT: no report: ..."},
+      {{"NOTIME", "X", "X", "CALL", "OUT.DAT"}, 1, "profsnd: NOTIME: no report: no upload time in the header"},
+      {{"WORKED.TXT", "M", "N", "CALL", "worked.txt"}, 1,
+       "profsnd: WORKED.TXT: no report: the report would replace the input file"},
+      {{"NOSUCH.EDF", "X", "X", "CALL", "OUT.DAT"}, 2,
+       "profsnd: NOSUCH.EDF: no report: cannot open NOSUCH.EDF: No such file or directory"},
+      {{"EDF", "X", "X", "CALL", "OUT.DAT"}, 2, "profsnd: EDF: no report: cannot open EDF: Is a directory"},
+      {{"WORKED.TXT", "M", "N", "CALL", "NOWHERE/OUT.DAT"}, 2,
+       "profsnd: WORKED.TXT: no report: cannot write NOWHERE/OUT.DAT: No such file or directory"},
+      {{"WORKED.TXT", "M", "N", "CALL", "OUT.DAT", "0"}, 2,
+       "profsnd: WORKED.TXT: no report: argument F is not a usable tolerance"},
+      {{"WORKED.TXT", "M"}, 2,
+       "profsnd: WORKED.TXT: no report: Batch run: argument C (salinity accuracy Y or N) has no default "
+       "answer; give it on the command line"},
+      {{}, 2, "profsnd: -: no report: Batch run: argument A (the input file) has no default answer; ..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    TempDir dir;
+    copy_fixtures(dir);
+    std::filesystem::create_directory(dir.file("EDF"));
+    auto r = run_profsnd(batch_args({}, c.args), "", dir.path(), {}, 30);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.output;
+    const std::string line = outcome_of(r);
+    if (c.line.ends_with("...")) EXPECT_EQ(line.rfind(c.line.substr(0, c.line.size() - 3), 0), 0u) << line;
+    else EXPECT_EQ(line, c.line);
+    EXPECT_FALSE(has(r.output, "profsnd: ")) << r.output;
+    // A failed open is said with its reason, and no argument is missing.
+    if (has(line, ": cannot ")) {
+      EXPECT_TRUE(has(r.output, "*** ERROR Batch run: the ")) << r.output;
+      EXPECT_FALSE(has(r.output, "has no default answer")) << r.output;
+      EXPECT_FALSE(has(r.output, "Limit ")) << r.output;
+    }
+  }
+}
+
+TEST(BatchOutcome, AReportAndItsMessage) {
+  TempDir dir;
+  copy_fixtures(dir);
+  auto r = run_profsnd({"--batch", "--bufr", "WORKED.TXT", "M", "N", "CALL", "OUT.DAT"}, "", dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(outcome_of(r), "profsnd: WORKED.TXT: report OUT.DAT and message OUT.DAT.bufr, 2 levels 2.0-1000.0 m");
+}
+
+// Out of a batch run a failed open says why and asks again: for the input
+// file (ENTER alone then ends the run) and for the output.
+TEST(OpenFailures, TheSystemsReasonIsSaidAndAnotherNameAsked) {
+  TempDir dir;
+  copy_fixtures(dir);
+  std::filesystem::create_directory(dir.file("EDF"));
+  dir.write("LOCKED.EDF", "x\n");
+  ::chmod(dir.file("LOCKED.EDF").c_str(), 0);
+  const bool can_lock = ::geteuid() != 0;
+  struct Case {
+    const char* name;
+    const char* reason;
+  };
+  std::vector<Case> cases = {{"NOSUCH.EDF", "No such file or directory"}, {"EDF", "Is a directory"}};
+  if (can_lock) cases.push_back({"LOCKED.EDF", "Permission denied"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = run_profsnd({c.name, "X", "X", "CALL", "OUT.DAT"}, "\n", dir.path());
+    EXPECT_EQ(r.exit_code, 1);
+    const std::string error = std::string("*** ERROR Opening Input File: ") + c.name + ": " + c.reason + "\n";
+    ASSERT_TRUE(has(r.output, error)) << r.output;
+    EXPECT_TRUE(has(r.output.substr(r.output.find(error)), "Enter Sea-Bird CTD Input path")) << r.output;
+    EXPECT_FALSE(has(r.output, ".HDR")) << r.output;
+  }
+
+  // The output's folder is missing: another name is asked before the dialog.
+  const std::string answers = "GOOD.DAT\n" "N\n" + std::string(10, '\n') + "\n\nN\n\nN\n";
+  auto r = run_profsnd({"WORKED.TXT", "M", "N", "CALL", "NOWHERE/OUT.DAT", ".01", ".04"}, answers, dir.path());
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  const auto error = r.output.find("*** ERROR Opening File: NOWHERE/OUT.DAT: No such file or directory\n"
+                                   "Hit ENTER on following line to create output TESAC file name");
+  ASSERT_NE(error, std::string::npos) << r.output;
+  EXPECT_LT(error, r.output.find("Limit ")) << r.output;
+  EXPECT_EQ(read_text(dir.file("GOOD.DAT")).rfind("KKXX", 0), 0u);
+}
+
+}  // namespace
+}  // namespace profsnd
