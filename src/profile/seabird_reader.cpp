@@ -155,11 +155,11 @@ std::optional<KeyTime> key_time(Run& run, std::string_view key, std::string_view
 // A line of the .cnv order that holds a date but cannot give the cast's
 // time is passed over, saying why; the next line is used. The first such
 // line is kept as the reason when no line gives a time.
-void pass_over(Run& run, const KeyTime& k, std::optional<KeyTime>& first) {
+void pass_over(Run& run, const KeyTime& k, std::string& first_reason) {
   echo(run, k.line);
   write_record(run.console(), " Format error in the " + std::string(k.item) + " (\"" + k.value +
                                   "\"): not used.");
-  if (!first) first = k;
+  if (first_reason.empty()) first_reason = "format error in the " + std::string(k.item) + " (" + k.value + ")";
 }
 
 std::string time_text(const CalendarTime& t) {
@@ -200,7 +200,8 @@ void read_seabird_header(Run& run) {
     }
   }
   read_positions(run, {"Latitude"}, {"Longitude"});
-  read_time_zone(run);
+  // A damaged upload time is not moved to GMT: no time was read.
+  if (!upload || upload->usable) read_time_zone(run);
 
   // A report goes ashore with the cast's own date or not at all: without the
   // upload time the cast is refused rather than sent with a stale date. (A
@@ -229,10 +230,11 @@ void read_cnv_header(Run& run) {
   StationHeader& h = run.header;
   bool gmt_already = false;
   bool have_time = true;
-  std::optional<KeyTime> first_passed_over;
+  bool unusable_upload = false;
+  std::string first_reason;
   auto drop_unusable = [&](std::optional<KeyTime>& k) {
     if (k && !k->usable) {
-      pass_over(run, *k, first_passed_over);
+      pass_over(run, *k, first_reason);
       k.reset();
     }
   };
@@ -254,19 +256,28 @@ void read_cnv_header(Run& run) {
       }
     }
     drop_unusable(start);
-    if (!start) drop_unusable(upload);
-    if (start) take_time(run, start->line, start->time);
-    else if (upload) take_time(run, upload->line, upload->time);
-    else have_time = false;
+    if (start) {
+      take_time(run, start->line, start->time);
+    } else if (upload && upload->usable) {
+      take_time(run, upload->line, upload->time);
+    } else {
+      // The upload time is the last line to try: a damaged one refuses the
+      // cast as in the .HDR file.
+      if (upload) {
+        echo(run, upload->line);
+        header_item_format_error(run, {upload->item, upload->value});
+      }
+      unusable_upload = upload.has_value();
+      have_time = false;
+    }
   }
   read_positions(run, {"Latitude", "Lat:"}, {"Longitude", "Lon:"});
   if (!gmt_already) read_time_zone(run);
   h.status = 0;
+  if (unusable_upload) return refuse_cast(run);
   if (!have_time) {
     // A damaged line that left the cast without a time is the reason.
-    if (first_passed_over)
-      note_refusal(run, "format error in the " + std::string(first_passed_over->item) + " (" +
-                            first_passed_over->value + ")");
+    if (!first_reason.empty()) note_refusal(run, first_reason);
     refuse_without_time(run);
   }
 }
