@@ -1,6 +1,7 @@
 // Header handling shared by the instrument readers: the next meaningful
-// header line, the free-text position parse with its plausibility check, and
-// the date and time confirmation records.
+// header line, the free-text position parse with its plausibility check, the
+// check of the cast's date and time, and the date and time confirmation
+// records.
 #include "profile/header_checks.h"
 
 #include <chrono>
@@ -157,8 +158,8 @@ bool cast_date_possible(Run& run, const CastTime& t) {
   if (year >= 0 && year < 100) {
     year += year < 70 ? 2000 : 1900;
   } else {
-    // A clock that is wrong by years is the operator's to mend; without one
-    // the year's upper bound is not known.
+    // A year past the next one is a damaged file; a platform without a
+    // clock sets no upper bound.
     const int latest = run.platform.clock ? run.platform.clock->now_gmt().year + 1 : 9999;
     if (year < 1950 || year > latest) return false;
   }

@@ -1,6 +1,7 @@
 // Header handling shared by the instrument readers: the next meaningful
 // header line (comment lines echoed and skipped), free-text positions with
-// their plausibility check, and the date and time confirmations.
+// their plausibility check, the check of the cast's date and time, and the
+// date and time confirmations.
 #pragma once
 
 #include <cstdint>

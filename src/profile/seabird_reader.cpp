@@ -1,7 +1,8 @@
 // The Sea-Bird CTD header: upload time, latitude, longitude and time zone,
 // each key searched from the top of the open file, with the time moved to
-// GMT when a time zone is given. A header without the upload time or with
-// a position that fails its check sets status 1, so the cast gets no report.
+// GMT when a time zone is given. A header without the upload time, with one
+// that cannot be the cast's, or with a position that fails its check sets
+// status 1, so the cast gets no report.
 // The pair's data file is opened and loaded by the main sequence.
 //
 // A .cnv file carries better times than the upload time (the moment the PC
