@@ -56,24 +56,29 @@ CalendarTime normalise_calendar(CalendarTime t) {
 
 namespace {
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
 // The number in digits[0..), or -1 when the text is not all digits or is
 // empty or longer than max_digits.
 int digits_value(std::string_view digits, std::size_t max_digits) {
   if (digits.empty() || digits.size() > max_digits) return -1;
   int v = 0;
   for (char c : digits) {
-    if (c < '0' || c > '9') return -1;
+    if (!is_digit(c)) return -1;
     v = v * 10 + (c - '0');
   }
   return v;
 }
 
+bool all_digits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 }  // namespace
 
-std::optional<CalendarTime> parse_month_day_year_time(std::string_view text) {
+WrittenTime read_month_day_year_time(std::string_view text, bool any_month_word) {
   std::vector<std::string_view> words;
-  std::size_t p = 0;
-  while (words.size() < 4) {
+  for (std::size_t p = 0;;) {
     while (p < text.size() && (text[p] == ' ' || text[p] == '\t')) ++p;
     if (p >= text.size()) break;
     std::size_t end = p;
@@ -81,27 +86,47 @@ std::optional<CalendarTime> parse_month_day_year_time(std::string_view text) {
     words.push_back(text.substr(p, end - p));
     p = end;
   }
-  if (words.size() < 4 || words[0].size() != 3) return std::nullopt;
+  WrittenTime w;
   constexpr std::string_view kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  if (words.empty()) {
+    if (any_month_word) w.form = WrittenForm::damaged;
+    return w;
+  }
   const std::size_t at = kMonths.find(words[0]);
-  if (at == std::string_view::npos || at % 3 != 0) return std::nullopt;
-  CalendarTime t;
-  t.month = static_cast<int>(at / 3) + 1;
-  t.day = digits_value(words[1], 2);
-  t.year = words[2].size() == 4 ? digits_value(words[2], 4) : -1;
-  std::string_view clock = words[3];
-  const std::size_t colon = clock.find(':');
-  if (colon == std::string_view::npos) return std::nullopt;
-  t.hour = digits_value(clock.substr(0, colon), 2);
-  std::string_view rest = clock.substr(colon + 1);
-  const std::size_t second_colon = rest.find(':');
-  t.minute = digits_value(rest.substr(0, second_colon), 2);
-  const int second =
-      second_colon == std::string_view::npos ? 0 : digits_value(rest.substr(second_colon + 1), 2);
-  if (t.day < 1 || t.day > 31 || t.year < 0 || t.hour < 0 || t.hour > 23 || t.minute < 0 ||
-      t.minute > 59 || second < 0 || second > 59)
-    return std::nullopt;
-  return t;
+  const bool month_name = words[0].size() == 3 && at != std::string_view::npos && at % 3 == 0;
+  if (!month_name && !any_month_word) return w;
+  w.form = WrittenForm::damaged;
+  if (words[0].size() != 3) return w;
+  w.time.month = month_number(words[0]);
+
+  // Day, year and clock; a further word may only be words.
+  for (std::size_t i = 1; i < words.size() && i < 4; ++i)
+    if (words[i].find_first_not_of("0123456789:") != std::string_view::npos) w.non_digit = true;
+  if (words.size() < 4) return w;
+  for (std::size_t i = 4; i < words.size(); ++i)
+    for (char c : words[i])
+      if (is_digit(c)) return w;
+  if (w.non_digit || !all_digits(words[1]) || words[1].size() > 2 || words[2].size() != 4 ||
+      !all_digits(words[2]))
+    return w;
+  w.time.day = digits_value(words[1], 2);
+  w.time.year = digits_value(words[2], 4);
+  std::vector<std::string_view> clock;
+  for (std::size_t p = 0;;) {
+    const std::size_t colon = words[3].find(':', p);
+    clock.push_back(words[3].substr(p, colon == std::string_view::npos ? colon : colon - p));
+    if (colon == std::string_view::npos) break;
+    p = colon + 1;
+  }
+  if (clock.size() < 2 || clock.size() > 3) return w;
+  for (std::string_view part : clock)
+    if (part.size() > 2 || !all_digits(part)) return w;
+  if (clock[1].size() != 2 || (clock.size() == 3 && clock[2].size() != 2)) return w;
+  w.time.hour = digits_value(clock[0], 2);
+  w.time.minute = digits_value(clock[1], 2);
+  if (clock.size() == 3) w.second = digits_value(clock[2], 2);
+  w.form = WrittenForm::whole;
+  return w;
 }
 
 long minutes_since_1970(const CalendarTime& t) {

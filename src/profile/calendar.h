@@ -3,7 +3,6 @@
 // and time after an hour or minute has left its range (time-zone changes).
 #pragma once
 
-#include <optional>
 #include <string_view>
 
 namespace profsnd {
@@ -26,12 +25,25 @@ int month_number(std::string_view name);
 // a day past the end of its month moves on into the next.
 CalendarTime normalise_calendar(CalendarTime t);
 
-// A date and time written "Jul 25 2004  14:55:24": the month's name (as
-// month_number takes it, and only a real one), day, four-digit year and
-// hh:mm with optional seconds (not kept), separated by blanks; anything
-// after them is not looked at. nullopt when the text holds no such date and
-// time.
-std::optional<CalendarTime> parse_month_day_year_time(std::string_view text);
+// A date and time written "Jul 25 2004  14:55:24": the month's name, day,
+// four-digit year and hh:mm with optional seconds, separated by blanks;
+// words after them may follow when they hold no digit ("[Instrument's time
+// stamp, header]"). The values are as written, not range-checked.
+enum class WrittenForm {
+  none,     // no date: the text does not begin with a month's name
+  damaged,  // a month's name, but a number too many, too few or malformed
+  whole,
+};
+struct WrittenTime {
+  WrittenForm form = WrittenForm::none;
+  CalendarTime time;
+  int second = -1;         // -1 when not written
+  bool non_digit = false;  // a number of the date or time holds another character
+};
+// any_month_word: the first word may be any three letters, read by
+// month_number (JUL gives January), as the upload time has always been
+// read; otherwise only a real month's name makes the text a date.
+WrittenTime read_month_day_year_time(std::string_view text, bool any_month_word);
 
 // Minutes from 1970-01-01 00:00 to t (a normalised date and time).
 long minutes_since_1970(const CalendarTime& t);

@@ -57,30 +57,49 @@ TEST(NormaliseCalendar, OutOfRangeFieldsNeverBreakIt) {
   EXPECT_TRUE(t == (CalendarTime{2000, 2, 2, 2, 15}));
 }
 
-TEST(MonthDayYearTime, OnlyWholeDatesAndTimesRead) {
+// The values are read as written; whether they can be a cast's is the
+// header check's question.
+TEST(MonthDayYearTime, DatesReadStrictlyAndTheirValuesAsWritten) {
+  const auto none = WrittenForm::none;
+  const auto damaged = WrittenForm::damaged;
+  const auto whole = WrittenForm::whole;
   struct Case {
     const char* text;
-    std::optional<CalendarTime> time;
+    bool any_month_word;
+    WrittenForm form;
+    CalendarTime time;
+    int second;
   } cases[] = {
-      {"Jul 25 2004  14:55:24", CalendarTime{2004, 7, 25, 14, 55}},
-      {"Feb 09 2015 08:26:04 [Instrument's time stamp, header]", CalendarTime{2015, 2, 9, 8, 26}},
-      {"Dec 1 1999 0:05", CalendarTime{1999, 12, 1, 0, 5}},
-      {"14:55:24", std::nullopt},
-      {"JUL 25 2004 14:55:24", std::nullopt},
-      {"Jul 25 04 14:55:24", std::nullopt},
-      {"Jul 32 2004 14:55:24", std::nullopt},
-      {"Jul 25 2004 24:00:00", std::nullopt},
-      {"Jul 25 2004 14:5x", std::nullopt},
-      {"ulA 25 2004 14:55", std::nullopt},
+      {"Jul 25 2004  14:55:24", false, whole, {2004, 7, 25, 14, 55}, 24},
+      {"Feb 09 2015 08:26:04 [Instrument's time stamp, header]", false, whole, {2015, 2, 9, 8, 26}, 4},
+      {"Dec 1 1999 0:05", false, whole, {1999, 12, 1, 0, 5}, -1},
+      {"Jul 32 2004 24:61:00", false, whole, {2004, 7, 32, 24, 61}, 0},
+      {"14:55:24", false, none, {}, -1},
+      {"", false, none, {}, -1},
+      {"JUL 25 2004 14:55:24", false, none, {}, -1},
+      {"ulA 25 2004 14:55", false, none, {}, -1},
+      {"JUL 22 1999 13:31:48", true, whole, {1999, 1, 22, 13, 31}, 48},
+      {"", true, damaged, {}, -1},
+      // A number too many or too few, or one out of its shape.
+      {"Jun 1   9 2024 20:26:44", true, damaged, {}, -1},
+      {"Jul 25 2004 14:55:24 7", false, damaged, {}, -1},
+      {"Jul 25 2004", false, damaged, {}, -1},
+      {"Jul 25 04 14:55:24", false, damaged, {}, -1},
+      {"Jul 25 2004 14:55:24:03", false, damaged, {}, -1},
+      {"Jul 25 2004 14:5", false, damaged, {}, -1},
+      {"Jul 25 2004 145:55", false, damaged, {}, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    auto t = parse_month_day_year_time(c.text);
-    ASSERT_EQ(t.has_value(), c.time.has_value());
-    if (t) {
-      EXPECT_TRUE(*t == *c.time);
-    }
+    const WrittenTime w = read_month_day_year_time(c.text, c.any_month_word);
+    ASSERT_EQ(w.form, c.form);
+    EXPECT_FALSE(w.non_digit);
+    if (w.form != whole) continue;
+    EXPECT_TRUE(w.time == c.time);
+    EXPECT_EQ(w.second, c.second);
   }
+  EXPECT_TRUE(read_month_day_year_time("Jul 2x 2004 14:55", true).non_digit);
+  EXPECT_TRUE(read_month_day_year_time("Jul 25 2004 1a:55", false).non_digit);
   EXPECT_EQ(minutes_since_1970({1970, 1, 2, 0, 30}), 24 * 60 + 30);
 }
 

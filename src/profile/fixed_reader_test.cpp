@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "profile/instrument_readers.h"
 #include "testkit/test_run.h"
@@ -41,16 +42,61 @@ TEST(FixedHeader, FieldsFromTheirColumnsStoredAsTheyStand) {
   EXPECT_FLOAT_EQ(t.run.profile.temperature(2), 12.30f);
 }
 
-TEST(FixedHeader, AFieldThatDoesNotConvertStopsNamingFileAndField) {
-  TempDir dir;
-  dir.write("CAST.TXT", " 061522 1412 38 47 N 0x1 29 W\n    2.0 12.34 35.10\n");
-  TestRun t;
-  ASSERT_EQ(t.run.data_file.open(dir.file("CAST.TXT")), 0);
-  auto stop = testing::stop_of([&] { read_fixed_header(t.run); });
-  ASSERT_TRUE(stop) << "no stop";
-  EXPECT_NE(stop->exit_code, 0);
-  EXPECT_NE(stop->message.find("CAST.TXT"), std::string::npos) << stop->message;
-  EXPECT_NE(stop->message.find("longitude degrees"), std::string::npos) << stop->message;
+// A header whose date, time or position cannot be a cast's, or that does
+// not hold them at all, names each failing item with its columns and loads
+// nothing: the pass makes no report.
+TEST(FixedHeader, DamagedOrMissingItemsAreFormatErrorsAndNoData) {
+  struct Item {
+    std::string name, text;
+  };
+  const std::vector<Item> every_item = {{"date", ""}, {"time", ""}, {"latitude", ""}, {"longitude", ""}};
+  struct Case {
+    std::string header;
+    std::vector<Item> errors;
+  } cases[] = {
+      {" 321524 2026 38 47 N 071 29 W", {{"date", "321524"}}},
+      {" 131524 2026 38 47 N 071 29 W", {{"date", "131524"}}},
+      {" 000124 2026 38 47 N 071 29 W", {{"date", "000124"}}},
+      {" 023023 2026 38 47 N 071 29 W", {{"date", "023023"}}},
+      {" 022999 2026 38 47 N 071 29 W", {{"date", "022999"}}},
+      {" 043124 2026 38 47 N 071 29 W", {{"date", "043124"}}},
+      {" 061524 2460 38 47 N 071 29 W", {{"time", "2460"}}},
+      {" 061524 8100 38 47 N 071 29 W", {{"time", "8100"}}},
+      {" 061524 1299 38 47 N 071 29 W", {{"time", "1299"}}},
+      {" 321524 2599 38 47 N 071 29 W", {{"date", "321524"}, {"time", "2599"}}},
+      // A number missing, or one that is no number.
+      {" 061524 12   38 47 N 071 29 W", {{"time", "12"}}},
+      {" 06  24 1200 38 47 N 071 29 W", {{"date", "06  24"}}},
+      {" 06x524 1200 38 47 N 071 29 W", {{"date", "06x524"}}},
+      {" 061524 1200 38 47   071 29 W", {{"latitude", "38 47"}}},
+      {" 061524 1200 38 47 N     29 W", {{"longitude", "    29 W"}}},
+      {"", every_item},
+      {std::string(40, ' '), every_item},
+      // A data line where the header belongs.
+      {"    2.0 12.34 35.10", {{"date", "   2.0"}, {"time", "12.3"}, {"latitude", " 35.10"}, {"longitude", ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    TempDir dir;
+    dir.write("CAST.TXT", c.header + "\n    2.0  1234 3510\n    5.0 12.30 35.20\n");
+    TestRun t("\n");
+    t.run.header.month = 4;
+    t.run.header.lat_degrees = 10;
+    ASSERT_EQ(t.run.data_file.open(dir.file("CAST.TXT")), 0);
+    read_fixed_header(t.run);
+    const StationHeader& h = t.run.header;
+    EXPECT_EQ(h.status, 1);
+    EXPECT_EQ(h.level_count, 0);
+    EXPECT_EQ(h.month, 4);  // nothing of this header is stored
+    EXPECT_EQ(h.lat_degrees, 10);
+    std::string expected;
+    for (const Item& e : c.errors)
+      expected += "*** ERROR Format error in the " + e.name + " (\"" + e.text + "\") of header file: " +
+                  dir.file("CAST.TXT") + "\n";
+    EXPECT_EQ(t.transcript(), expected);
+    const Item& first = c.errors.front();
+    EXPECT_EQ(t.run.refusal_reason, "format error in the " + first.name + " (" + first.text + ")");
+  }
 }
 
 }  // namespace

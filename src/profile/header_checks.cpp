@@ -1,8 +1,10 @@
 // Header handling shared by the instrument readers: the next meaningful
-// header line, the free-text position parse with its plausibility check, and
-// the date and time confirmation records.
+// header line, the free-text position parse with its plausibility check, the
+// check of the cast's date and time, and the date and time confirmation
+// records.
 #include "profile/header_checks.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -149,6 +151,57 @@ void parse_position(Run& run, char* text, int length, std::string_view letters, 
 
 std::int16_t round_minutes(float minutes) {
   return static_cast<std::int16_t>(std::lround(static_cast<double>(minutes)));
+}
+
+bool cast_date_possible(Run& run, const CastTime& t) {
+  int year = t.year;
+  if (year >= 0 && year < 100) {
+    year += year < 70 ? 2000 : 1900;
+  } else {
+    // A year past the next one is a damaged file; a platform without a
+    // clock sets no upper bound.
+    const int latest = run.platform.clock ? run.platform.clock->now_gmt().year + 1 : 9999;
+    if (year < 1950 || year > latest) return false;
+  }
+  if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31) return false;
+  const std::chrono::year_month_day date{std::chrono::year{year},
+                                         std::chrono::month{static_cast<unsigned>(t.month)},
+                                         std::chrono::day{static_cast<unsigned>(t.day)}};
+  return date.ok();
+}
+
+bool cast_time_possible(const CastTime& t) {
+  return t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= -1 &&
+         t.second <= 59;
+}
+
+void header_item_format_error(Run& run, HeaderItem item) {
+  const std::string_view text = trimmed(item.text);
+  write_record(run.console(), " *** ERROR Format error in the " + std::string(item.name) + " (\"" +
+                                  std::string(text) + "\") of header file: " + run.data_file.name());
+  note_refusal(run, "format error in the " + std::string(item.name) + " (" + std::string(text) + ")");
+}
+
+bool check_cast_time(Run& run, const CastTime& t, HeaderItem date, HeaderItem time) {
+  const bool date_ok = cast_date_possible(run, t);
+  const bool time_ok = cast_time_possible(t);
+  const bool same_item = date.name == time.name && date.text == time.text;
+  if (!date_ok) header_item_format_error(run, date);
+  if (!time_ok && !(same_item && !date_ok)) header_item_format_error(run, time);
+  return date_ok && time_ok;
+}
+
+void store_cast_time(StationHeader& h, const CastTime& t) {
+  h.year = static_cast<std::int16_t>(t.year);
+  h.month = static_cast<std::int16_t>(t.month);
+  h.day = static_cast<std::int16_t>(t.day);
+  h.hour = static_cast<std::int16_t>(t.hour);
+  h.minute = static_cast<std::int16_t>(t.minute);
+}
+
+void refuse_cast(Run& run) {
+  run.header.status = 1;
+  run.header.level_count = 0;
 }
 
 void confirm_time_short(Run& run) {

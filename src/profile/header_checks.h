@@ -1,6 +1,7 @@
 // Header handling shared by the instrument readers: the next meaningful
 // header line (comment lines echoed and skipped), free-text positions with
-// their plausibility check, and the date and time confirmations.
+// their plausibility check, the check of the cast's date and time, and the
+// date and time confirmations.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +59,44 @@ void parse_position(Run& run, char* text, int length, std::string_view letters, 
 
 // Minutes as stored in the header: rounded, halves away from zero.
 std::int16_t round_minutes(float minutes);
+
+// The cast's date and time as a header wrote them. A year below 100 is a
+// two-digit year, read in the century the report gives it (70-99 the
+// 1900s, the others the 2000s); any other is a four-digit year. second is
+// -1 when the header gives none.
+struct CastTime {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = -1;
+};
+// One item of a header that holds the date or the time, in the reader's
+// words ("time of launch"), with the text it was read from.
+struct HeaderItem {
+  std::string_view name;
+  std::string_view text;
+};
+
+// Whether the date of t can be a cast's: month 1-12, day 1 to the month's
+// last (leap years included), and a four-digit year from 1950 to one year
+// after the platform clock's.
+bool cast_date_possible(Run& run, const CastTime& t);
+// Whether the time of t can be: hour 0-23, minute 0-59, second 0-59 when
+// given.
+bool cast_time_possible(const CastTime& t);
+
+// The check of every reader's date and time, as positions are checked:
+// true when both are possible. Otherwise writes the format error of each
+// item that fails (one record when date and time are the same item), gives
+// the pass its refusal reason and returns false; the caller stores nothing
+// and the pass makes no report (refuse_cast).
+bool check_cast_time(Run& run, const CastTime& t, HeaderItem date, HeaderItem time);
+// The format error of an item that cannot be read as a date or time at all
+// (a number too many or too few): the record and the refusal reason.
+void header_item_format_error(Run& run, HeaderItem item);
+// Stores the date and time of t in the station header, the year as t has
+// it.
+void store_cast_time(StationHeader& h, const CastTime& t);
+// The end of a pass whose header failed its date or time check: no data are
+// loaded and status 1 keeps the main sequence from making a report.
+void refuse_cast(Run& run);
 
 // " Time read YYMMDDHHMM=" with the header's year, month, day, hour, minute.
 void confirm_time_short(Run& run);

@@ -231,5 +231,79 @@ TEST(ReadHeaderLine, EndOfFileIsTheFatalStopNamingTheFile) {
   EXPECT_NE(stop->message.find("CAST.EDF"), std::string::npos) << stop->message;
 }
 
+// The clock of the tests shows 2026: the latest year a cast may have is 2027.
+TEST(CastTimeCheck, PossibleDatesAndTimes) {
+  struct Case {
+    CastTime t;
+    bool date, time;
+  } cases[] = {
+      {{2024, 2, 29, 0, 0}, true, true},         // leap year
+      {{2023, 2, 29, 12, 0}, false, true},
+      {{2000, 2, 29, 12, 0}, true, true},        // a century divisible by 400
+      {{0, 2, 29, 12, 0}, true, true},           // two digits: 2000
+      {{99, 2, 29, 12, 0}, false, true},         // 1999
+      {{96, 2, 29, 12, 0}, true, true},          // 1996
+      {{2024, 4, 31, 12, 0}, false, true},
+      {{2024, 12, 31, 23, 59, 59}, true, true},
+      {{2024, 0, 10, 12, 0}, false, true},
+      {{2024, 13, 10, 12, 0}, false, true},
+      {{2024, 32, 1, 12, 0}, false, true},
+      {{2024, 1, 0, 12, 0}, false, true},
+      {{2024, 1, -1, 12, 0}, false, true},
+      {{1950, 1, 1, 0, 0}, true, true},
+      {{1949, 12, 31, 23, 59}, false, true},
+      {{1300, 6, 1, 12, 0}, false, true},
+      {{2027, 12, 31, 12, 0}, true, true},       // one year after the clock
+      {{2028, 1, 1, 12, 0}, false, true},
+      {{4021, 6, 1, 12, 0}, false, true},
+      {{-5, 6, 1, 12, 0}, false, true},
+      {{2024, 6, 1, 24, 0}, true, false},
+      {{2024, 6, 1, 81, 0}, true, false},
+      {{2024, 6, 1, -1, 0}, true, false},
+      {{2024, 6, 1, 8, 60}, true, false},
+      {{2024, 6, 1, 8, 69, 38}, true, false},
+      {{2024, 6, 1, 8, 9, 60}, true, false},
+      {{2024, 6, 1, 8, 9, 0}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.t.year) + "-" + std::to_string(c.t.month) + "-" +
+                 std::to_string(c.t.day) + " " + std::to_string(c.t.hour) + ":" +
+                 std::to_string(c.t.minute) + ":" + std::to_string(c.t.second));
+    TestRun t;
+    EXPECT_EQ(cast_date_possible(t.run, c.t), c.date);
+    EXPECT_EQ(cast_time_possible(c.t), c.time);
+  }
+  // The clock decides the latest year.
+  TestRun t;
+  t.clock.now.year = 2030;
+  EXPECT_TRUE(cast_date_possible(t.run, {2031, 1, 1, 0, 0}));
+}
+
+TEST(CastTimeCheck, EachFailingItemIsAFormatErrorAndTheFirstTheRefusal) {
+  TempDir dir;
+  dir.write("CAST.EDF", "\n");
+  TestRun t;
+  ASSERT_EQ(t.run.data_file.open(dir.file("CAST.EDF")), 0);
+  t.run.header.month = 7;
+  EXPECT_TRUE(check_cast_time(t.run, {4, 7, 15, 13, 5}, {"date", "x"}, {"time", "y"}));
+  EXPECT_EQ(t.transcript(), "");
+  EXPECT_EQ(t.run.header.month, 7);  // checking stores nothing
+
+  EXPECT_FALSE(check_cast_time(t.run, {2015, 13, 1, 8, 69, 38}, {"date of launch", "13/01/2015  "},
+                               {"time of launch", "08:69:38"}));
+  const std::string file = dir.file("CAST.EDF");
+  EXPECT_EQ(t.transcript(),
+            "*** ERROR Format error in the date of launch (\"13/01/2015\") of header file: " + file +
+                "\n*** ERROR Format error in the time of launch (\"08:69:38\") of header file: " +
+                file + "\n");
+  EXPECT_EQ(t.run.refusal_reason, "format error in the date of launch (13/01/2015)");
+
+  // Date and time of one text: one record.
+  TestRun one;
+  EXPECT_FALSE(check_cast_time(one.run, {2015, 13, 1, 25, 0}, {"upload time", "Jan"},
+                               {"upload time", "Jan"}));
+  EXPECT_EQ(one.transcript().find("Format error"), one.transcript().rfind("Format error"));
+}
+
 }  // namespace
 }  // namespace profsnd

@@ -206,6 +206,7 @@ std::optional<LaunchDate> read_launch_date(std::string_view value) {
     d.day = n[1];
     d.year = n[2];
   }
+  d.written_year = d.year;
   d.year %= 100;
   return d;
 }
@@ -213,7 +214,7 @@ std::optional<LaunchDate> read_launch_date(std::string_view value) {
 std::optional<LaunchTime> read_launch_time(std::string_view value) {
   auto g = number_groups(strip(value), ":");
   if (!g || g->size() < 2 || g->size() > 3) return std::nullopt;
-  return LaunchTime{(*g)[0], (*g)[1]};
+  return LaunchTime{(*g)[0], (*g)[1], g->size() == 3 ? (*g)[2] : -1};
 }
 
 void read_mk21_export_header(Run& run) {
@@ -222,6 +223,22 @@ void read_mk21_export_header(Run& run) {
   bool have_date = false, have_time = false, have_drop = false;
   bool have_latitude = false, have_longitude = false;
   bool metric = true;
+  LaunchDate date;
+  LaunchTime time;
+  std::string date_text, time_text;
+  bool time_ok = false;
+  // Checked and confirmed once both lines are read, in either order.
+  auto check_date_and_time = [&] {
+    if (!have_date || !have_time) return;
+    const CastTime cast{date.written_year, date.month, date.day, time.hour, time.minute,
+                        time.second};
+    time_ok = check_cast_time(run, cast, {"date of launch", date_text},
+                              {"time of launch", time_text});
+    if (!time_ok) return;
+    store_cast_time(h, cast);
+    h.year = static_cast<std::int16_t>(date.year);
+    confirm_time_short(run);
+  };
   Mk21Columns named_fields;
   std::optional<Mk21Columns> columns;
 
@@ -252,18 +269,17 @@ void read_mk21_export_header(Run& run) {
     if (!have_date && same_words(name, "Date of Launch")) {
       auto d = read_launch_date(value);
       if (!d) fatal_stop("Conversion error in the date of launch (\"" + value + "\") of " + file);
-      h.month = static_cast<std::int16_t>(d->month);
-      h.day = static_cast<std::int16_t>(d->day);
-      h.year = static_cast<std::int16_t>(d->year);
+      date = *d;
+      date_text = value;
       have_date = true;
-      if (have_time) confirm_time_short(run);
+      check_date_and_time();
     } else if (!have_time && same_words(name, "Time of Launch")) {
       auto t = read_launch_time(value);
       if (!t) fatal_stop("Conversion error in the time of launch (\"" + value + "\") of " + file);
-      h.hour = static_cast<std::int16_t>(t->hour);
-      h.minute = static_cast<std::int16_t>(t->minute);
+      time = *t;
+      time_text = value;
       have_time = true;
-      if (have_date) confirm_time_short(run);
+      check_date_and_time();
     } else if (!have_drop &&
                (same_words(name, "Sequence #") || same_words(name, "Sequence Number"))) {
       // Like the fixed-column files, a value that does not read as a number
@@ -295,10 +311,13 @@ void read_mk21_export_header(Run& run) {
   if (!have_date) fatal_stop("No date of launch in " + file);
   if (!have_time) fatal_stop("No time of launch in " + file);
   if (!have_drop) fatal_stop("No sequence number in " + file);
+
   if (!have_latitude)
     read_position(run, "", "NS", 90, h.lat_degrees, h.lat_minutes, h.lat_hemisphere);
   if (!have_longitude)
     read_position(run, "", "WE", 180, h.lon_degrees, h.lon_minutes, h.lon_hemisphere);
+
+  if (!time_ok) return refuse_cast(run);
 
   // A sound-speed probe (XSV) has no temperature: nothing to report.
   const char* missing = columns->depth == 0         ? "depth"

@@ -47,16 +47,19 @@ struct LaunchDate {
   int month = 0;
   int day = 0;
   int year = 0;  // two digits, as the other XCTD readers store it
+  int written_year = 0;  // as written, for the date check
 };
 // mm/dd/yyyy (or mm/dd/yy); a first number above 12 with a second of 12 or
 // less is a day-first date, and a four-digit first number a year-first one.
+// The numbers are not range-checked here.
 std::optional<LaunchDate> read_launch_date(std::string_view value);
 
 struct LaunchTime {
   int hour = 0;
   int minute = 0;
+  int second = -1;  // -1 when not written
 };
-// hh:mm or hh:mm:ss; the seconds are dropped.
+// hh:mm or hh:mm:ss; the seconds are only checked, not stored.
 std::optional<LaunchTime> read_launch_time(std::string_view value);
 
 // Reads the rest of a labelled file whose first header line is in the line

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "profile/instrument_readers.h"
+#include "testkit/format_errors.h"
 #include "testkit/test_run.h"
 
 namespace profsnd {
@@ -42,7 +43,7 @@ TEST(Mk21Export, LaunchDatesAndTimes) {
       {"28/04/2020", true, 4, 28, 20},  // day first
       {"2019-07-09", true, 7, 9, 19},
       {" 07/23/2013 ", true, 7, 23, 13},
-      {"13/13/2020", true, 13, 13, 20},  // no range test
+      {"13/13/2020", true, 13, 13, 20},  // the range test is the reader's
       {"Ap/15/1999", false, 0, 0, 0},
       {"08/01", false, 0, 0, 0},
       {"", false, 0, 0, 0},
@@ -256,6 +257,24 @@ TEST(Mk21Export, BadOrMissingFieldsStopNamingTheFile) {
     EXPECT_NE(message.find(c.message_part), std::string::npos) << message;
     EXPECT_NE(message.find("CAST.EDF"), std::string::npos) << message;
   }
+}
+
+// Labelled dates and times are checked as the fixed-column ones, the year
+// as written (four digits from 1950 to a year after the clock).
+TEST(Mk21Export, DamagedDatesAndTimesOfLaunchAreFormatErrors) {
+  testing::expect_damaged_times_refused(
+      labelled_file(), "08/01/2015", "02:00:15", "CAST.EDF",
+      {
+          {"08/01/2015", "08:69:38", "time of launch", "08:69:38"},
+          {"08/01/2015", "25:00", "time of launch", "25:00"},
+          {"08/01/2015", "02:00:61", "time of launch", "02:00:61"},
+          {"13/13/2020", "02:00:15", "date of launch", "13/13/2020"},
+          {"02/29/2023", "02:00:15", "date of launch", "02/29/2023"},
+          {"01/15/4021", "02:00:15", "date of launch", "01/15/4021"},
+          {"01/15/1300", "02:00:15", "date of launch", "01/15/1300"},
+          {"04/31/99", "02:00:15", "date of launch", "04/31/99"},
+      },
+      read_sippican_header);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The Sea-Bird CTD header: upload time, latitude, longitude and time zone,
 // each key searched from the top of the open file, with the time moved to
-// GMT when a time zone is given. A header without the upload time or with
-// a position that fails its check sets status 1, so the cast gets no report.
+// GMT when a time zone is given. A header without the upload time, with one
+// that cannot be the cast's, or with a position that fails its check sets
+// status 1, so the cast gets no report.
 // The pair's data file is opened and loaded by the main sequence.
 //
 // A .cnv file carries better times than the upload time (the moment the PC
@@ -65,27 +66,13 @@ int value_field(Run& run, int first, int width, std::string_view what) {
   return static_cast<int>(*v);
 }
 
-void store_time(StationHeader& h, const CalendarTime& t) {
-  h.year = static_cast<std::int16_t>(t.year);
-  h.month = static_cast<std::int16_t>(t.month);
-  h.day = static_cast<std::int16_t>(t.day);
-  h.hour = static_cast<std::int16_t>(t.hour);
-  h.minute = static_cast<std::int16_t>(t.minute);
+CastTime cast_time(const CalendarTime& t, int second) {
+  return {t.year, t.month, t.day, t.hour, t.minute, second};
 }
+
+void store_time(StationHeader& h, const CalendarTime& t) { store_cast_time(h, cast_time(t, -1)); }
 
 CalendarTime header_time(const StationHeader& h) { return {h.year, h.month, h.day, h.hour, h.minute}; }
-
-// "Jul 22 1999 13:31:48" in the line buffer: month name, day, year, hour,
-// any character, minute; the seconds are not used.
-CalendarTime upload_time_value(Run& run) {
-  CalendarTime t;
-  t.month = month_number(run.line_buffer.view().substr(0, 3));
-  t.day = value_field(run, 4, 3, "upload day");
-  t.year = value_field(run, 7, 5, "upload year");
-  t.hour = value_field(run, 12, 3, "upload hour");
-  t.minute = value_field(run, 16, 2, "upload minute");
-  return t;
-}
 
 void take_time(Run& run, const std::string& line, const CalendarTime& t) {
   echo(run, line);
@@ -133,19 +120,47 @@ void read_time_zone(Run& run) {
   confirm_time_long(run, " GMT Time YYYYMMDDHHMM=");
 }
 
-// The date and time of a key whose value is written "Jul 25 2004 14:55:24",
-// with the key's line; nullopt when the header has no such line or its value
-// holds no date and time (an NMEA line of the time alone).
+// The date and time of a key whose value is written "Jul 25 2004 14:55:24"
+// (month name, day, four-digit year, hh:mm and the seconds, no further
+// number), with the key's line; nullopt when the header has no such line or
+// its value holds no date (an NMEA line of the time alone). usable is false
+// for a value that is a date but a damaged or impossible one. The upload
+// time's line always holds one: its month is read from any three letters
+// (JUL gives January), and a letter in its numbers stops the run, as a
+// field that does not convert always has.
 struct KeyTime {
   std::string line;
   CalendarTime time;
+  bool whole = true;   // read as a date and time, whatever the values
+  bool usable = true;  // and one that can be a cast's
+  std::string_view item;  // the key in the reader's words
+  std::string value;
 };
-std::optional<KeyTime> key_time(Run& run, std::string_view key) {
+std::optional<KeyTime> key_time(Run& run, std::string_view key, std::string_view item) {
   auto line = find_key_value(run, {key});
   if (!line) return std::nullopt;
-  auto t = parse_month_day_year_time(run.line_buffer.view());
-  if (!t) return std::nullopt;
-  return KeyTime{*line, *t};
+  const bool upload = key == kUploadTime;
+  KeyTime k{*line, {}, true, true, item, std::string(run.line_buffer.trimmed())};
+  const WrittenTime w = read_month_day_year_time(k.value, upload);
+  if (w.form == WrittenForm::none && !upload) return std::nullopt;
+  if (upload && w.non_digit)
+    fatal_stop("Conversion error reading the upload time in " + run.data_file.name() + ": \"" +
+               k.value + "\"");
+  k.time = w.time;
+  const CastTime t = cast_time(w.time, w.second);
+  k.whole = w.form == WrittenForm::whole;
+  k.usable = k.whole && cast_date_possible(run, t) && cast_time_possible(t);
+  return k;
+}
+
+// A line of the .cnv order that holds a date but cannot give the cast's
+// time is passed over, saying why; the next line is used. The first such
+// line is kept as the reason when no line gives a time.
+void pass_over(Run& run, const KeyTime& k, std::string& first_reason) {
+  echo(run, k.line);
+  write_record(run.console(), " Format error in the " + std::string(k.item) + " (\"" + k.value +
+                                  "\"): not used.");
+  if (first_reason.empty()) first_reason = "format error in the " + std::string(k.item) + " (" + k.value + ")";
 }
 
 std::string time_text(const CalendarTime& t) {
@@ -176,10 +191,19 @@ void read_seabird_header(Run& run) {
   // Each key is looked for from the top, so the keys may stand in any order
   // and the first line of a key (an NMEA position before a typed one) is the
   // one used.
-  auto upload = find_key_value(run, {kUploadTime});
-  if (upload) take_time(run, *upload, upload_time_value(run));
+  auto upload = key_time(run, kUploadTime, "upload time");
+  if (upload) {
+    echo(run, upload->line);
+    if (upload->usable) {
+      store_time(run.header, upload->time);
+      confirm_time_long(run, " Time read YYYYMMDDHHMM=");
+    } else {
+      header_item_format_error(run, {upload->item, upload->value});
+    }
+  }
   read_positions(run, {"Latitude"}, {"Longitude"});
-  read_time_zone(run);
+  // A damaged upload time is not moved to GMT: no time was read.
+  if (!upload || upload->usable) read_time_zone(run);
 
   // A report goes ashore with the cast's own date or not at all: without the
   // upload time the cast is refused rather than sent with a stale date. (A
@@ -191,10 +215,11 @@ void read_seabird_header(Run& run) {
     refuse_without_time(run);
     return;
   }
+  if (!upload->usable) return refuse_cast(run);
   // The upload time stays the cast's time; a GPS time more than 30 minutes
   // from it means the PC clock was off, which the operator can mend in the
   // header.
-  if (auto nmea = key_time(run, kNmeaTime)) {
+  if (auto nmea = key_time(run, kNmeaTime, "NMEA UTC time"); nmea && nmea->usable) {
     const CalendarTime gmt = header_time(h);
     if (std::labs(minutes_since_1970(gmt) - minutes_since_1970(nmea->time)) > 30) {
       write_record(run.console(), " *** WARNING Upload time " + time_text(gmt) + " GMT, NMEA UTC " +
@@ -207,29 +232,56 @@ void read_cnv_header(Run& run) {
   StationHeader& h = run.header;
   bool gmt_already = false;
   bool have_time = true;
-  if (auto nmea = key_time(run, kNmeaTime)) {
+  bool unusable_upload = false;
+  std::string first_reason;
+  auto drop_unusable = [&](std::optional<KeyTime>& k) {
+    if (k && !k->usable) {
+      pass_over(run, *k, first_reason);
+      k.reset();
+    }
+  };
+  auto nmea = key_time(run, kNmeaTime, "NMEA UTC time");
+  drop_unusable(nmea);
+  if (nmea) {
     take_time(run, nmea->line, nmea->time);
     gmt_already = true;
   } else {
-    auto start = key_time(run, kStartTime);
-    std::optional<CalendarTime> upload_time;
-    auto upload = find_key_value(run, {kUploadTime});
-    if (upload) upload_time = upload_time_value(run);
-    if (start && upload_time) {
-      if (auto why = start_time_unfit(start->time, *upload_time)) {
+    // A start time a century off (old software's 1903 for 2003) is told as
+    // such, not as a year out of range.
+    auto start = key_time(run, kStartTime, "start time");
+    auto upload = key_time(run, kUploadTime, "upload time");
+    if (start && start->whole && upload && upload->usable) {
+      if (auto why = start_time_unfit(start->time, upload->time)) {
         echo(run, start->line);
         write_record(run.console(), std::string(*why));
         start.reset();
       }
     }
-    if (start) take_time(run, start->line, start->time);
-    else if (upload) take_time(run, *upload, *upload_time);
-    else have_time = false;
+    drop_unusable(start);
+    if (start) {
+      take_time(run, start->line, start->time);
+    } else if (upload && upload->usable) {
+      take_time(run, upload->line, upload->time);
+    } else {
+      // The upload time is the last line to try: a damaged one refuses the
+      // cast as in the .HDR file.
+      if (upload) {
+        echo(run, upload->line);
+        header_item_format_error(run, {upload->item, upload->value});
+      }
+      unusable_upload = upload.has_value();
+      have_time = false;
+    }
   }
   read_positions(run, {"Latitude", "Lat:"}, {"Longitude", "Lon:"});
   if (!gmt_already) read_time_zone(run);
   h.status = 0;
-  if (!have_time) refuse_without_time(run);
+  if (unusable_upload) return refuse_cast(run);
+  if (!have_time) {
+    // A damaged line that left the cast without a time is the reason.
+    if (!first_reason.empty()) note_refusal(run, first_reason);
+    refuse_without_time(run);
+  }
 }
 
 }  // namespace profsnd

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "profile/calendar.h"
 #include "profile/instrument_readers.h"
+#include "testkit/format_errors.h"
 #include "testkit/test_run.h"
 
 namespace profsnd {
@@ -343,6 +345,108 @@ TEST(SeabirdHeader, NmeaTimeFarFromTheUploadTimeIsWarnedOf) {
   }
   HeaderRead r(head + "** Time Zone: -5\n* NMEA UTC (Time) = Sep 24 2011  12:52:00\n");
   r.read();
+  EXPECT_EQ(r.t.transcript().find("WARNING"), std::string::npos) << r.t.transcript();
+}
+
+// An upload time that cannot be the cast's, or that is no date and time in
+// its layout, refuses the pair: the data file is not read and the header
+// keeps the date of before.
+TEST(SeabirdHeader, DamagedUploadTimesAreFormatErrors) {
+  for (const char* upload : {
+           "Jun 1   9 2024 20:26:44",  // a number too many, once read as hour 24 of 1992
+           "Jul 22 1999 13:31:48 7",
+           "Jul 22 1999",             // a number too few
+           "Jul 22 13:31:48",
+           "Jul 22 1999 24:31:48",
+           "Jul 22 1999 13:60:00",
+           "Jul 22 1999 13:31:60",
+           "Jul 32 1999 13:31:48",
+           "Feb 29 2023 13:31:48",
+           "Jul 22 4021 13:31:48",
+           "Jul 22 1300 13:31:48",
+           "Jul 22 2028 13:31:48",  // the clock shows 2026
+           "",
+       }) {
+    SCOPED_TRACE(upload);
+    HeaderRead r(std::string("* System UpLoad Time = ") + upload +
+                 "\n** Latitude: 47 49.33 N\n** Longitude: 125 22.16 W\n** Time Zone: -5\n");
+    r.h().year = 1998;
+    r.h().month = 3;
+    r.h().level_count = 40;
+    r.read();
+    testing::expect_format_error_refusal(r.t, "upload time", upload);
+    EXPECT_EQ(r.h().month, 3);
+    EXPECT_EQ(r.t.transcript().find("Time read"), std::string::npos) << r.t.transcript();
+  }
+  HeaderRead r("* System UpLoad Time = Feb 29 2024 23:59:59\n** Latitude: 47 49.33 N\n** Longitude: 125 22.16 W\n");
+  r.read();
+  expect_time(r.h(), 2024, 2, 29, 23, 59);
+  EXPECT_EQ(r.h().status, 0);
+}
+
+// In a .cnv file a damaged or impossible line of the time order is passed
+// over with a record and the next one used; when the upload time, the last
+// one, is damaged too, the cast is refused.
+TEST(CnvHeader, DamagedTimeLinesArePassedOverInTheirOrder) {
+  const std::string position = "** Lat: 10 30 N\n** Lon: 20 15 E\n";
+  const std::string upload = "* System UpLoad Time = Sep 24 2011 07:52:18\n";
+  struct Case {
+    std::string header;
+    std::vector<std::string> passed_over;
+    CalendarTime time;
+  } cases[] = {
+      {"* NMEA UTC (Time) = Sep 24 2011  25:55:20\n# start_time = Sep 24 2011 07:40:00\n" + upload + position,
+       {"NMEA UTC time (\"Sep 24 2011  25:55:20\")"}, {2011, 9, 24, 7, 40}},
+      {"* NMEA UTC (Time) = Sep 31 2011 07:55:20\n# start_time = Sep 24 2011 07:40:99\n" + upload + position,
+       {"NMEA UTC time (\"Sep 31 2011 07:55:20\")", "start time (\"Sep 24 2011 07:40:99\")"},
+       {2011, 9, 24, 7, 52}},
+      {"# start_time = Sep 24 2011 07 40 00\n" + upload + position,
+       {"start time (\"Sep 24 2011 07 40 00\")"}, {2011, 9, 24, 7, 52}},
+      // A good NMEA time: the other lines are not looked at.
+      {"* NMEA UTC (Time) = Sep 24 2011  07:55:20\n# start_time = Sep 24 2011 77:40:00\n"
+       "* System UpLoad Time = Sep 24 2011 07:99:18\n" + position,
+       {}, {2011, 9, 24, 7, 55}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    HeaderRead r(c.header);
+    read_cnv_header(r.t.run);
+    expect_time(r.h(), c.time.year, c.time.month, c.time.day, c.time.hour, c.time.minute);
+    EXPECT_EQ(r.h().status, 0);
+    EXPECT_EQ(r.t.run.refusal_reason, "");
+    const std::string tr = r.t.transcript();
+    std::size_t at = 0;
+    for (const std::string& line : c.passed_over) {
+      at = tr.find("Format error in the " + line + ": not used.\n", at);
+      EXPECT_NE(at, std::string::npos) << line << "\n" << tr;
+    }
+    EXPECT_EQ(tr.find("ERROR"), std::string::npos) << tr;
+  }
+
+  // The upload time with minute 99, once sent as 0799/.
+  HeaderRead r("# start_time = Sep 24 2011 24:40:00\n* System UpLoad Time = Sep 24 2011 07:99:18\n" + position);
+  r.h().level_count = 40;
+  read_cnv_header(r.t.run);
+  testing::expect_format_error_refusal(r.t, "upload time", "Sep 24 2011 07:99:18");
+  EXPECT_NE(r.t.transcript().find("Format error in the start time (\"Sep 24 2011 24:40:00\"): not used."),
+            std::string::npos);
+
+  // Without an upload time the first damaged line is the reason.
+  HeaderRead none("* NMEA UTC (Time) = Sep 24 2011  07:95:20\n" + position);
+  read_cnv_header(none.t.run);
+  EXPECT_EQ(none.h().status, 1);
+  EXPECT_EQ(none.t.run.refusal_reason, "format error in the NMEA UTC time (Sep 24 2011  07:95:20)");
+  EXPECT_NE(none.t.transcript().find("*** ERROR No System UpLoad Time"), std::string::npos);
+}
+
+// The .HDR pair names an NMEA time far from the upload time; a damaged one
+// is no time to compare with.
+TEST(SeabirdHeader, DamagedNmeaTimeIsNotComparedWith) {
+  HeaderRead r("* System UpLoad Time = Sep 24 2011 07:52:18\n** Latitude: 2 0.07 S\n"
+               "** Longitude: 38 0.39 W\n* NMEA UTC (Time) = Aug 24 2011  37:55:20\n");
+  r.read();
+  expect_time(r.h(), 2011, 9, 24, 7, 52);
+  EXPECT_EQ(r.h().status, 0);
   EXPECT_EQ(r.t.transcript().find("WARNING"), std::string::npos) << r.t.transcript();
 }
 

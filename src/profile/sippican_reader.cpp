@@ -10,6 +10,7 @@
 #include "profile/mk21_export_reader.h"
 #include "qc/profile_loader.h"
 #include "runtime/edit_format.h"
+#include "runtime/fixed_text.h"
 #include "runtime/run_stop.h"
 
 namespace profsnd {
@@ -22,12 +23,17 @@ std::optional<long> field_at(const Run& run, int first, int last) {
 }
 
 // A date or time that does not read stops the run: going on would send a
-// report with the date or time of another cast.
-std::int16_t date_field(const Run& run, int first, int last, const char* what) {
+// report with the date or time of another cast. A field of blanks alone is
+// a number missing from the line: read is set false.
+int date_field(const Run& run, int first, int last, const char* what, bool& read) {
   auto v = field_at(run, first, last);
   if (!v)
     fatal_stop(std::string("Conversion error in the ") + what + " line of " + run.data_file.name());
-  return static_cast<std::int16_t>(*v);
+  if (trimmed(run.line_buffer.view().substr(static_cast<std::size_t>(first - 1),
+                                            static_cast<std::size_t>(last - first + 1)))
+          .empty())
+    read = false;
+  return static_cast<int>(*v);
 }
 
 }  // namespace
@@ -42,15 +48,28 @@ void read_sippican_header(Run& run) {
     return;
   }
 
-  // Date of launch: mm?dd?yy in columns 20-27.
-  h.month = date_field(run, 20, 21, "date of launch");
-  h.day = date_field(run, 23, 24, "date of launch");
-  h.year = date_field(run, 26, 27, "date of launch");
+  // Date of launch: mm?dd?yy in columns 20-27; time of launch hh?mm in
+  // columns 20-24, with the seconds in 26-27 when column 25 is a colon.
+  CastTime t;
+  bool date_read = true, time_read = true;
+  const std::string date_text(run.line_buffer.view().substr(19));
+  t.month = date_field(run, 20, 21, "date of launch", date_read);
+  t.day = date_field(run, 23, 24, "date of launch", date_read);
+  t.year = date_field(run, 26, 27, "date of launch", date_read);
 
   read_header_line(run);
-  h.hour = date_field(run, 20, 21, "time of launch");
-  h.minute = date_field(run, 23, 24, "time of launch");
-  confirm_time_short(run);
+  const std::string time_text(run.line_buffer.view().substr(19));
+  t.hour = date_field(run, 20, 21, "time of launch", time_read);
+  t.minute = date_field(run, 23, 24, "time of launch", time_read);
+  if (run.line_buffer.at(25) == ':') t.second = date_field(run, 26, 27, "time of launch", time_read);
+  const HeaderItem date_item{"date of launch", date_text}, time_item{"time of launch", time_text};
+  if (!date_read) header_item_format_error(run, date_item);
+  if (!time_read) header_item_format_error(run, time_item);
+  const bool time_ok = date_read && time_read && check_cast_time(run, t, date_item, time_item);
+  if (time_ok) {
+    store_cast_time(h, t);
+    confirm_time_short(run);
+  }
 
   // The drop number: the first line whose columns 20-23 read as a number
   // (blank columns give 0); labelled lines before it are passed over.
@@ -91,6 +110,7 @@ void read_sippican_header(Run& run) {
   }
   run.data_file.step_back();
 
+  if (!time_ok) return refuse_cast(run);
   load_profile_data(run, temperature_only, " \t", metric);
 }
 

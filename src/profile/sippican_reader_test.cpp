@@ -5,6 +5,7 @@
 #include <string>
 
 #include "profile/instrument_readers.h"
+#include "testkit/format_errors.h"
 #include "testkit/test_run.h"
 
 namespace profsnd {
@@ -164,6 +165,25 @@ TEST(SippicanReader, UnreadableDateOrTimeOrShortFileStopsNamingTheFile) {
     EXPECT_NE(message.find(c.message_part), std::string::npos) << message;
     EXPECT_NE(message.find("CAST.EDF"), std::string::npos) << message;
   }
+}
+
+// The date and time of launch in the fixed columns, checked: an impossible
+// one, or one with a number missing, refuses the cast.
+TEST(SippicanReader, DamagedDatesAndTimesOfLaunchAreFormatErrors) {
+  testing::expect_damaged_times_refused(
+      FixedFile().text(), "04/15/99", "13:31:48", "CAST.EDF",
+      {
+          {"04/15/99", "08:69:38", "time of launch", "08:69:38"},  // once sent as 0869/
+          {"04/15/99", "24:00:00", "time of launch", "24:00:00"},
+          {"04/15/99", "13:31:60", "time of launch", "13:31:60"},
+          {"04/15/99", "13:  :48", "time of launch", "13:  :48"},
+          {"04/15/99", "13:31:  ", "time of launch", "13:31:"},
+          {"32/15/99", "13:31:48", "date of launch", "32/15/99"},
+          {"02/30/00", "13:31:48", "date of launch", "02/30/00"},
+          {"04/31/99", "13:31:48", "date of launch", "04/31/99"},
+          {"04/15/  ", "13:31:48", "date of launch", "04/15/"},
+      },
+      read_sippican_header);
 }
 
 }  // namespace

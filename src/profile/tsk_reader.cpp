@@ -19,8 +19,9 @@ namespace {
 // One numeric field of the date and time line, columns first..last counted
 // from 1. A field holding anything but digits and blanks (a letter, a sign,
 // a tab) stops the run: a report must never go out with a date that was not
-// read.
-std::int16_t date_field(Run& run, int first, int last) {
+// read. A field of blanks alone is a number missing from the line: read
+// is set false.
+int date_field(Run& run, int first, int last, bool& read) {
   auto text = run.line_buffer.view().substr(static_cast<std::size_t>(first - 1),
                                             static_cast<std::size_t>(last - first + 1));
   auto value = text.find_first_not_of(" 0123456789") == std::string_view::npos
@@ -29,7 +30,8 @@ std::int16_t date_field(Run& run, int first, int last) {
   if (!value)
     fatal_stop("Conversion error in the date and time line (\"" + std::string(text) + "\") of " +
                run.data_file.name());
-  return static_cast<std::int16_t>(*value);
+  if (text.find_first_not_of(' ') == std::string_view::npos) read = false;
+  return static_cast<int>(*value);
 }
 
 }  // namespace
@@ -42,12 +44,21 @@ void read_tsk_header(Run& run) {
   // Date and time: yy?mm?dd??hh?mm from column 10; the year stays as
   // written (two digits) and the time is used as recorded.
   read_header_line(run);
-  h.year = date_field(run, 10, 11);
-  h.month = date_field(run, 13, 14);
-  h.day = date_field(run, 16, 17);
-  h.hour = date_field(run, 20, 21);
-  h.minute = date_field(run, 23, 24);
-  confirm_time_short(run);
+  const std::string line(run.line_buffer.trimmed());
+  bool date_read = true, time_read = true;
+  CastTime t;
+  t.year = date_field(run, 10, 11, date_read);
+  t.month = date_field(run, 13, 14, date_read);
+  t.day = date_field(run, 16, 17, date_read);
+  t.hour = date_field(run, 20, 21, time_read);
+  t.minute = date_field(run, 23, 24, time_read);
+  bool time_ok = false;
+  if (!date_read || !time_read) {
+    header_item_format_error(run, {"date and time line", line});
+  } else if ((time_ok = check_cast_time(run, t, {"date", line}, {"time", line}))) {
+    store_cast_time(h, t);
+    confirm_time_short(run);
+  }
 
   // Longitude comes before latitude; the whole line is the position text.
   float minutes = h.lon_minutes;
@@ -70,6 +81,7 @@ void read_tsk_header(Run& run) {
   }
   run.data_file.step_back();
 
+  if (!time_ok) return refuse_cast(run);
   load_profile_data(run, false, ",", true);
 }
 

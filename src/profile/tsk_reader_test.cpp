@@ -3,6 +3,8 @@
 #include <string>
 
 #include "profile/instrument_readers.h"
+#include "runtime/fixed_text.h"
+#include "testkit/format_errors.h"
 #include "testkit/test_run.h"
 
 namespace profsnd {
@@ -123,6 +125,55 @@ TEST(TskReader, UnreadableDateOrShortFileStopsNamingTheFile) {
     EXPECT_NE(message.find(c.message_part), std::string::npos) << message;
     EXPECT_NE(message.find(c.name), std::string::npos) << message;
   }
+}
+
+// A date or time the cast cannot have, or a number missing from the line,
+// refuses the cast: no data are loaded and the header keeps its date.
+TEST(TskReader, DamagedDatesAndTimesAreFormatErrors) {
+  const std::string line = "DATE    ,";
+  auto c = [&](const char* date, const char* time, const char* item) {
+    return testing::DamagedTime{date, time, item, std::string(trimmed(line + date + "  " + time))};
+  };
+  testing::expect_damaged_times_refused(
+      cast(line + "04/07/15  13:05", "140 30 E", "35 10 N"), "04/07/15", "13:05", "CAST.CSV",
+      {
+          c("04/07/15", "81:00", "time"),  // once sent as 8100/
+          c("04/07/15", "24:00", "time"),
+          c("04/07/15", "13:60", "time"),
+          c("04/13/15", "13:05", "date"),
+          c("04/00/15", "13:05", "date"),
+          c("04/06/31", "13:05", "date"),
+          c("03/02/29", "13:05", "date"),
+          c("04/07/15", "  :05", "date and time line"),
+          c("04/07/15", "", "date and time line"),
+          c("04/07/  ", "13:05", "date and time line"),
+      },
+      read_tsk_header);
+  // 29 February of a leap year (04 is 2004).
+  TempDir dir;
+  dir.write("LEAP.CSV", cast("DATE    ,04/02/29  23:59", "140 30 E", "35 10 N"));
+  TestRun t(kBlankLines);
+  ASSERT_EQ(t.run.data_file.open(dir.file("LEAP.CSV")), 0);
+  read_tsk_header(t.run);
+  EXPECT_EQ(t.run.header.status, 0);
+  EXPECT_EQ(t.run.header.day, 29);
+}
+
+// The MK-130/MK-150 header record: a four-digit year and the seconds.
+TEST(TskReader, DamagedHeaderRecordDatesAndTimesAreFormatErrors) {
+  testing::expect_damaged_times_refused(
+      testing::read_text(source_path("tests/fixtures/layouts/MK130T07.XBT")), "20230105", "231559",
+      "CAST.XBT",
+      {
+          {"20230230", "231559", "date", "20230230"},
+          {"20231305", "231559", "date", "20231305"},
+          {"40210105", "231559", "date", "40210105"},
+          {"13000105", "231559", "date", "13000105"},
+          {"20230105", "241559", "time", "241559"},
+          {"20230105", "236959", "time", "236959"},
+          {"20230105", "231560", "time", "231560"},
+      },
+      read_tsk_header);
 }
 
 }  // namespace

@@ -86,12 +86,14 @@ bool read_tsk_header_record(Run& run) {
   write_record(run.console(), " " + std::string(run.line_buffer.trimmed()));
 
   StationHeader& h = run.header;
-  h.year = number(std::string_view(record->date).substr(0, 4));
-  h.month = number(std::string_view(record->date).substr(4, 2));
-  h.day = number(std::string_view(record->date).substr(6, 2));
-  h.hour = number(std::string_view(record->time).substr(0, 2));
-  h.minute = number(std::string_view(record->time).substr(2, 2));
-  confirm_time_long(run, " Time read YYYYMMDDHHMM=");
+  const std::string_view date = record->date, time = record->time;
+  const CastTime t{number(date.substr(0, 4)), number(date.substr(4, 2)), number(date.substr(6, 2)),
+                   number(time.substr(0, 2)),  number(time.substr(2, 2)), number(time.substr(4, 2))};
+  const bool time_ok = check_cast_time(run, t, {"date", date}, {"time", time});
+  if (time_ok) {
+    store_cast_time(h, t);
+    confirm_time_long(run, " Time read YYYYMMDDHHMM=");
+  }
 
   read_position(run, record->latitude, "NS", 90, h.lat_degrees, h.lat_minutes, h.lat_hemisphere);
   read_position(run, record->longitude, "WE", 180, h.lon_degrees, h.lon_minutes,
@@ -99,6 +101,10 @@ bool read_tsk_header_record(Run& run) {
 
   run.instrument.probe = record->probe_code;
   run.instrument.wmo_code = record->instrument_code;
+  if (!time_ok) {
+    refuse_cast(run);
+    return true;
+  }
   load_profile_data(run, tsk_probe_is_temperature_only(record->probe_code), ",", true);
   return true;
 }

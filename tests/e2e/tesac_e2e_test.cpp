@@ -110,17 +110,21 @@ TEST(TesacEndToEnd, CastsAndNamesThatGiveNoReport) {
 }
 
 // A header that a fixed-column file stores as it stands, or a damaged one,
-// gives no report rather than one whose groups carry asterisks or spill.
+// gives no report rather than one whose groups carry asterisks or spill; an
+// impossible date or time is refused as the header is read.
 TEST(TesacEndToEnd, HeadersTheReportCannotCarry) {
   const std::string levels = "    2.0 25.43 35.12\n 1000.0  4.05 34.91\n";
   const struct {
     const char* header;
-    const char* item;
+    std::string message;
   } cases[] = {
-      {" 12-193 2305 45 30 N 065 30 W", "day"},      {" 123193 23-1 45 30 N 065 30 W", "minute"},
-      {" 123193 2305 -5 30 N 065 30 W", "latitude"}, {" 123193 2305 45 -3 N 065 30 W", "latitude"},
-      {" 123193 2305 45 30 N -65 30 W", "longitude"},  {" 123193 2305 90 01 N 065 30 W", "latitude"},
-      {" 123193 2305 45 30 N 180 30 W", "longitude"},
+      {" 12-193 2305 45 30 N 065 30 W", "*** ERROR Format error in the date (\"12-193\")"},
+      {" 123193 23-1 45 30 N 065 30 W", "*** ERROR Format error in the time (\"23-1\")"},
+      {" 123193 2305 -5 30 N 065 30 W", "*** ERROR The latitude of the header does not fit the report."},
+      {" 123193 2305 45 -3 N 065 30 W", "*** ERROR The latitude of the header does not fit the report."},
+      {" 123193 2305 45 30 N -65 30 W", "*** ERROR The longitude of the header does not fit the report."},
+      {" 123193 2305 90 01 N 065 30 W", "*** ERROR The latitude of the header does not fit the report."},
+      {" 123193 2305 45 30 N 180 30 W", "*** ERROR The longitude of the header does not fit the report."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.header);
@@ -129,22 +133,19 @@ TEST(TesacEndToEnd, HeadersTheReportCannotCarry) {
     auto r = run_profsnd({"CAST.TXT", "M", "N", "CALLSIGN", "OUT.DAT", ".01", ".04"}, pass_answers() + "N\n",
                          dir.path());
     EXPECT_EQ(r.exit_code, 1) << r.output;
-    EXPECT_NE(r.output.find(std::string("*** ERROR The ") + c.item + " of the header does not fit the report."),
-              std::string::npos)
-        << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
     EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"CAST.TXT"});
   }
 }
 
-// What fits its digits is sent as read: no range test on the date, and a
-// lower-case n is not north.
+// What fits its digits is sent as read: a lower-case n is not north.
 TEST(TesacEndToEnd, HeaderValuesThatFitAreSentAsRead) {
   TempDir dir;
-  dir.write("CAST.TXT", " 133193 2305 45 30 n 065 30 W\n    2.0 25.43 35.12\n 1000.0  4.05 34.91\n");
+  dir.write("CAST.TXT", " 123193 2305 45 30 n 065 30 W\n    2.0 25.43 35.12\n 1000.0  4.05 34.91\n");
   auto r = run_profsnd({"CAST.TXT", "M", "N", "CALLSIGN", "OUT.DAT", ".01", ".04"}, pass_answers() + "\nN\n",
                        dir.path());
   EXPECT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_EQ(read_text(dir.file("OUT.DAT")).rfind("KKXX311332305/545300653088882", 0), 0u);
+  EXPECT_EQ(read_text(dir.file("OUT.DAT")).rfind("KKXX311232305/545300653088882", 0), 0u);
 
   // 45 degrees 60 minutes (a position of 45 59.999 as stored) goes out as 46 00.
   dir.write("CAST.TXT", " 123193 2305 45 60 N 065 75 W\n    2.0 25.43 35.12\n 1000.0  4.05 34.91\n");
