@@ -4,6 +4,7 @@
 // BUFR message.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -123,7 +124,8 @@ TEST(FileSafetyEndToEnd, TerminationsDuringTheWriteLeaveTheOldReportOrTheNewOne)
 }
 
 // A run killed outright may leave its temporary file; the next write of the
-// same report removes it.
+// same report removes it: at once when the file names its writer's process
+// and that process has ended, else when it is older than the run.
 TEST(FileSafetyEndToEnd, TheNextWriteRemovesATemporaryFileOfAKilledRun) {
   TempDir dir;
   prepare(dir);
@@ -131,6 +133,12 @@ TEST(FileSafetyEndToEnd, TheNextWriteRemovesATemporaryFileOfAKilledRun) {
   // Written by a run before this one: the clock of the file system counts
   // in ticks, so the next run starts a little later.
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  pid_t ended = ::fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  dir.write(".OUT.DAT." + std::to_string(ended) + ".tmpK1LLED", "KKXX half");
+  dir.write(".OUT.DAT.bufr." + std::to_string(ended) + ".tmpK1LLED", "BUFR half");
   auto r = run_profsnd(kArgs, kUpToThePlotQuestion + "N\n" + "\nN\n", dir.path());
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(read_text(dir.file("OUT.DAT")), kReport);
