@@ -1,9 +1,9 @@
 #!/bin/sh
 # Runs every fuzz target for SECONDS seconds on a corpus seeded with the
 # project's sample casts and test fixtures of its input type (the --bufr
-# target: of every single-file type). Fails when any
-# target finds a crash, a sanitizer report, a slow input or a bad report;
-# what it found is kept in BUILD/fuzz-artifacts/.
+# target: of every single-file type). Fails when any target finds a crash, a
+# sanitizer report, a slow input, a bad report or a bad BUFR message; what
+# it found is kept in BUILD/fuzz-artifacts/.
 # Usage: run_fuzz.sh BUILD SECONDS
 set -eu
 [ $# -eq 2 ] || { echo "usage: $0 BUILD SECONDS" >&2; exit 2; }

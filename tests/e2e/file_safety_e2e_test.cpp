@@ -255,7 +255,7 @@ TEST(FileSafetyEndToEnd, TerminationsAndKillsNeverLeaveANewReportBesideAnOldMess
     phase = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
   }
   std::mt19937 random(1812);
-  int outcomes[2][3] = {};  // [kill][old pair, new report alone, new pair]
+  int outcomes[2][3] = {};  // [kill][old report, new report alone, new pair]
   int reruns = 0;
   for (int attempt = 0; attempt < 60; ++attempt) {
     const bool kill = attempt % 2 == 1;
@@ -284,7 +284,9 @@ TEST(FileSafetyEndToEnd, TerminationsAndKillsNeverLeaveANewReportBesideAnOldMess
       ASSERT_EQ(files_in(dir.path()), kPairOnly);
       continue;
     }
-    if (files_in(dir.path()).size() == kPairOnly.size()) continue;
+    const std::vector<std::string> names = files_in(dir.path());
+    if (std::none_of(names.begin(), names.end(), [](const std::string& n) { return n[0] == '.'; }))
+      continue;
     // What the kill left goes with the next write, started at once.
     ++reruns;
     auto r = run_profsnd(with_bufr(kArgs), kUpToThePlotQuestion + kAfterThePlotQuestion, dir.path());
@@ -293,7 +295,7 @@ TEST(FileSafetyEndToEnd, TerminationsAndKillsNeverLeaveANewReportBesideAnOldMess
     EXPECT_EQ(message_in(dir), message);
     ASSERT_EQ(files_in(dir.path()), kPairOnly);
   }
-  std::printf("SIGTERM: old pair %d, new pair %d; SIGKILL: old pair %d, new report alone %d, "
+  std::printf("SIGTERM: old pair %d, new pair %d; SIGKILL: old report %d, new report alone %d, "
               "new pair %d; reruns after leftovers %d\n",
               outcomes[0][0], outcomes[0][2], outcomes[1][0], outcomes[1][1], outcomes[1][2], reruns);
 }
