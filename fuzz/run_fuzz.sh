@@ -1,8 +1,9 @@
 #!/bin/sh
 # Runs every fuzz target for SECONDS seconds on a corpus seeded with the
-# project's sample casts and test fixtures of its input type. Fails when any
-# target finds a crash, a sanitizer report, a slow input or a bad report;
-# what it found is kept in BUILD/fuzz-artifacts/.
+# project's sample casts and test fixtures of its input type (the --bufr
+# target: of every single-file type). Fails when any target finds a crash, a
+# sanitizer report, a slow input, a bad report or a bad BUFR message; what
+# it found is kept in BUILD/fuzz-artifacts/.
 # Usage: run_fuzz.sh BUILD SECONDS
 set -eu
 [ $# -eq 2 ] || { echo "usage: $0 BUILD SECONDS" >&2; exit 2; }
@@ -36,6 +37,17 @@ make_corpus() {
     tsk_header) for f in $(seeds '*.csv') $(seeds '*.dat'); do cp "$f" "$dir/"; done ;;
     tsk_record) for f in $(seeds '*.ctd') $(seeds '*.xbt'); do cp "$f" "$dir/"; done ;;
     mk21_edf) for f in $(seeds '*.edf'); do cp "$f" "$dir/"; done ;;
+    bufr)
+      # The seeds of the single-file types, each after the byte that picks
+      # its type (fuzz_bufr.cpp).
+      n=0
+      for kind in 0:'*.txt' 1:'*.cnv' 2:'*.csv' 3:'*.ctd' 4:'*.edf'; do
+        for f in $(seeds "${kind#*:}"); do
+          n=$((n + 1))
+          { printf "\\00${kind%%:*}"; cat "$f"; } > "$dir/seed$n"
+        done
+      done
+      ;;
     seabird_pair | ascii_export)
       # Each header with its own data file when it has one, else with the
       # data file of the type's example; every data file of the type with
@@ -59,7 +71,7 @@ corpus=$build/fuzz-corpus
 artifacts=$build/fuzz-artifacts
 mkdir -p "$corpus" "$artifacts"
 failed=""
-for target in fixed_column seabird_pair ascii_export cnv tsk_header tsk_record mk21_edf; do
+for target in fixed_column seabird_pair ascii_export cnv tsk_header tsk_record mk21_edf bufr; do
   make_corpus "$target"
   dict=""
   case $target in seabird_pair | ascii_export) dict=-dict=$root/fuzz/seabird_pair.dict ;; esac

@@ -1,10 +1,15 @@
-// The BUFR file beside the report: the report's name with ".bufr" added,
-// written whole like the report, only after the report itself was written.
+// The BUFR file beside the report: the report's name with ".bufr" added.
+// The message is made as bytes before anything is written, written in one
+// set with the report (so an older cast's message never stands beside a
+// new report), and its outcome shown after the report.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/eccodes_library.h"
+#include "platform/files.h"
 #include "state/run.h"
 
 namespace profsnd {
@@ -12,12 +17,29 @@ namespace profsnd {
 // T931231.023 gives T931231.023.bufr.
 std::string bufr_file_name(const StationHeader& h);
 
-// Loads ecCodes, encodes the cast's message and writes it, with a console
-// record for each value set missing and " BUFR output is: " and the name.
-// When the library is missing or the file cannot be made, the error is
-// shown and the run ends with exit code 1 (the report stays written).
-void write_bufr_output(Run& run);
+// The cast's message, made and not yet written.
+struct BufrOutput {
+  std::string name;                  // the file it goes to
+  std::optional<std::string> bytes;  // none when no message was made
+  std::vector<std::string> notes;    // a console record for each value set missing
+  std::string failure;               // why no message could be made; empty when it was
+};
+
+// Loads ecCodes and encodes the cast's message.
+BufrOutput make_bufr_output(Run& run);
 // The same with a library already loaded, or none (nullptr) and the reason.
+BufrOutput make_bufr_output(Run& run, const EccodesApi* api, const std::string& why);
+
+// The message's file in a set of files written together.
+SetFile bufr_output_file(const BufrOutput& message);
+
+// After the set was written: the notes, then " BUFR output is: " and the
+// name; when the message could not be made or written, the error, and the
+// run ends with exit code 1.
+void finish_bufr_output(Run& run, const BufrOutput& message, const FileWritten& written);
+
+// The message alone: made, written and shown.
+void write_bufr_output(Run& run);
 void write_bufr_output(Run& run, const EccodesApi* api, const std::string& why);
 
 }  // namespace profsnd

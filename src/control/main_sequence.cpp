@@ -26,6 +26,7 @@
 #include "support/input_guard.h"
 #include "support/yes_no.h"
 #include "tesac/tesac_encoder.h"
+#include "tesac/tesac_output.h"
 
 namespace profsnd {
 
@@ -243,6 +244,23 @@ void note_levels_refusal(Run& run) {
   note_refusal(run, run.header.level_count == 1 ? "only one level read" : "no levels read");
 }
 
+// The report and, when asked for, its BUFR message: each made as bytes,
+// then written as one set, then shown. The set is known by its names, so a
+// report written without a message takes an older cast's message away.
+// No report, no BUFR message.
+void write_pass_outputs(Run& run) {
+  std::optional<TesacMessage> report = make_tesac_report(run);
+  if (!report || !name_tesac_output(run)) return;
+  std::optional<BufrOutput> message;
+  if (run.settings.write_bufr) message = make_bufr_output(run);
+  const std::vector<FileWritten> written =
+      write_file_set({tesac_output_file(run, *report),
+                      message ? bufr_output_file(*message) : SetFile{bufr_file_name(run.header), {}}});
+  if (!tesac_output_written(run, written[0])) return;
+  show_tesac_output(run, *report);
+  if (message) finish_bufr_output(run, *message, written[1]);
+}
+
 void process_profile(Run& run) {
   StationHeader& h = run.header;
   h.vertical_code = upper_cased(std::string(1, h.vertical_code))[0];
@@ -251,13 +269,11 @@ void process_profile(Run& run) {
     select_inflection_points(run, kMaxPoints);
     if (ask_yes_no(run, "Plot profiles")) run_profile_view(run);
     if (h.point_count > 1) {
-      encode_tesac(run);
+      write_pass_outputs(run);
       if (h.status != 0)
         note_refusal(run, input_replaced_by(run, h.output_name.trimmed())
                               ? "the report would replace the input file"
                               : "the report could not be written");
-      // No report, no BUFR message.
-      if (h.status == 0 && run.settings.write_bufr) write_bufr_output(run);
     } else {
       note_refusal(run, "fewer than two levels selected");
       h.status = 1;

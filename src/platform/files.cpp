@@ -155,21 +155,32 @@ int open_regular(const std::string& path, int flags) {
   return fd;
 }
 
-// When this process started, on the clock of file times; nullopt when the
-// system does not tell. The start is counted back from now by the time the
-// process has run, which errs towards an earlier start.
-std::optional<struct timespec> process_start_time() {
-  std::FILE* f = std::fopen("/proc/self/stat", "re");
+// What /proc tells of a process: its state letter and when it started, on
+// the clock of file times.
+struct ProcessStart {
+  char state = '?';
+  struct timespec at = {};
+};
+
+// The start of process pid (0: this one); nullopt when the system does not
+// tell. The start is counted back from now by the time the process has run;
+// the start is kept in clock ticks, so the result errs towards an earlier
+// start, by up to a tick.
+std::optional<ProcessStart> process_start(pid_t pid) {
+  const std::string path = pid == 0 ? "/proc/self/stat" : "/proc/" + std::to_string(pid) + "/stat";
+  std::FILE* f = std::fopen(path.c_str(), "re");
   if (!f) return std::nullopt;
   char text[1024];
   std::size_t n = std::fread(text, 1, sizeof text - 1, f);
   std::fclose(f);
   text[n] = '\0';
   // The fields after the command name, which is in parentheses and may
-  // hold anything; the start time in clock ticks after boot is the 22nd
-  // field, the 20th after the name.
+  // hold anything: the state is the 3rd field, the start time in clock ticks
+  // after boot the 22nd.
   const char* p = std::strrchr(text, ')');
-  if (!p) return std::nullopt;
+  if (!p || p[1] != ' ' || !p[2]) return std::nullopt;
+  ProcessStart start;
+  start.state = p[2];
   ++p;
   for (int field = 3; field < 22 && p; ++field) p = std::strchr(p + 1, ' ');
   if (!p) return std::nullopt;
@@ -185,9 +196,8 @@ std::optional<struct timespec> process_start_time() {
                     static_cast<long double>(since_boot.tv_nsec) * 1e-9L - started;
   long double at = static_cast<long double>(now.tv_sec) + static_cast<long double>(now.tv_nsec) * 1e-9L -
                    (ran > 0 ? ran : 0);
-  struct timespec start;
-  start.tv_sec = static_cast<time_t>(at);
-  start.tv_nsec = static_cast<long>((at - static_cast<long double>(start.tv_sec)) * 1e9L);
+  start.at.tv_sec = static_cast<time_t>(at);
+  start.at.tv_nsec = static_cast<long>((at - static_cast<long double>(start.at.tv_sec)) * 1e9L);
   return start;
 }
 
@@ -195,33 +205,71 @@ bool before(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
-// Whether entry is a temporary file that replacing base would make:
-// "." base ".tmp" and six letters or digits.
-bool is_temporary_of(std::string_view entry, std::string_view base) {
-  constexpr std::string_view kTag = ".tmp";
-  constexpr std::size_t kUnique = 6;
-  if (entry.size() != 1 + base.size() + kTag.size() + kUnique || entry[0] != '.') return false;
-  if (entry.substr(1, base.size()) != base || entry.substr(1 + base.size(), kTag.size()) != kTag)
-    return false;
-  for (char c : entry.substr(entry.size() - kUnique))
-    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-  return true;
+constexpr std::string_view kTemporaryTag = ".tmp";
+constexpr std::size_t kTemporaryUnique = 6;  // the letters and digits mkstemp adds
+
+// When entry is a temporary file that replacing base would make, the
+// process id in its name: "." base "." pid ".tmp" and six letters or
+// digits; 0 for the same without the pid (as earlier versions named them);
+// -1 when it is none of ours.
+pid_t temporary_writer(std::string_view entry, std::string_view base) {
+  const std::size_t fixed = 1 + base.size() + kTemporaryTag.size() + kTemporaryUnique;
+  if (entry.size() < fixed || entry[0] != '.' || entry.substr(1, base.size()) != base) return -1;
+  for (char c : entry.substr(entry.size() - kTemporaryUnique))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return -1;
+  std::string_view middle = entry.substr(1 + base.size(), entry.size() - fixed);
+  if (entry.substr(entry.size() - kTemporaryUnique - kTemporaryTag.size(), kTemporaryTag.size()) !=
+      kTemporaryTag)
+    return -1;
+  if (middle.empty()) return 0;
+  // "." and the decimal process id.
+  if (middle.size() < 2 || middle.size() > 11 || middle[0] != '.') return -1;
+  long long pid = 0;
+  for (char c : middle.substr(1)) {
+    if (c < '0' || c > '9') return -1;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid > 0 && pid <= 0x3fffffff ? static_cast<pid_t>(pid) : -1;
 }
 
-// Removes the temporary files of base in folder that were there before this
-// run began: a write killed outright (SIGKILL, a power cut) leaves its
-// temporary file behind. A younger one belongs to a write going on now.
+// Whether the process that wrote a temporary file last changed at changed
+// can still be writing it: it runs (a zombie does not), and it is not a
+// younger process that was given the same id. This process's own files are
+// never being written when a new write begins.
+bool writer_still_runs(pid_t pid, const struct timespec& changed) {
+  if (pid == ::getpid()) return false;
+  if (::kill(pid, 0) != 0 && errno == ESRCH) return false;
+  std::optional<ProcessStart> start = process_start(pid);
+  if (!start) return true;
+  if (start->state == 'Z' || start->state == 'X') return false;
+  return !before(changed, start->at);
+}
+
+// Removes the temporary files of base in folder that no write is busy
+// with: a write killed outright (SIGKILL, a power cut) leaves its
+// temporary file behind. A file named with its writer's process id goes as
+// soon as that process has ended; one without an id (an earlier version's)
+// when it is older than this run, since a younger one may belong to a
+// write going on now.
 void remove_left_over_temporaries(const std::string& folder, std::string_view base) {
   DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!d) return;
-  std::optional<struct timespec> run_start;
+  std::optional<ProcessStart> run_start;
+  bool run_start_known = true;
   while (dirent* e = ::readdir(d)) {
-    if (!is_temporary_of(e->d_name, base)) continue;
-    if (!run_start && !(run_start = process_start_time())) break;
+    const pid_t writer = temporary_writer(e->d_name, base);
+    if (writer < 0) continue;
     struct stat st;
-    if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-        before(st.st_mtim, *run_start))
-      ::unlinkat(::dirfd(d), e->d_name, 0);
+    if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+      continue;
+    bool left_over;
+    if (writer > 0) {
+      left_over = !writer_still_runs(writer, st.st_mtim);
+    } else {
+      if (!run_start && run_start_known && !(run_start = process_start(0))) run_start_known = false;
+      left_over = run_start && before(st.st_mtim, run_start->at);
+    }
+    if (left_over) ::unlinkat(::dirfd(d), e->d_name, 0);
   }
   ::closedir(d);
 }
@@ -280,36 +328,156 @@ std::FILE* open_regular_file(std::string_view name, const char* mode, int* error
   return f;
 }
 
-int write_file_replacing(std::string_view name, std::string_view bytes) {
-  std::string target = resolve_dos_path(name);
-  if (target.empty()) return ENOENT;
-  // Only a file is replaced: renaming over a named pipe or a device would
-  // take it away from whoever uses it.
-  struct stat st;
-  if (::stat(target.c_str(), &st) == 0 && kind_of(st) != FileKind::regular) return kind_error(kind_of(st));
-  // A hidden name in the same folder: whoever picks up files there never
-  // takes the half-written one.
-  std::size_t slash = target.rfind('/');
-  std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1);
-  remove_left_over_temporaries(folder, base);
-  std::string tmp = folder + "." + base + ".tmpXXXXXX";
+namespace {
 
-  // From here until the temporary file is renamed or removed, a termination
-  // waits: it lands before the write or after the replace, never between.
-  TerminationDeferred deferred;
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return errno;
+// One file of a set on its way: where it goes and its temporary file.
+struct SetEntry {
+  std::string target, folder, temporary;
+  bool has_new = false;  // a temporary file holds its new contents
+};
+
+void split_target(SetEntry& e) {
+  std::size_t slash = e.target.rfind('/');
+  e.folder = slash == std::string::npos ? std::string() : e.target.substr(0, slash + 1);
+}
+
+std::string base_of(const SetEntry& e) { return e.target.substr(e.folder.size()); }
+
+// Writes the bytes into a new temporary file beside the target, flushed to
+// the disk, with the usual permissions of a created file.
+FileWritten write_temporary(SetEntry& e, std::string_view bytes) {
+  FileWritten out;
+  // A hidden name in the same folder: whoever picks up files there never
+  // takes the half-written one. The writer's process id tells a later run
+  // whether the file is still being written.
+  e.temporary = e.folder + "." + base_of(e) + "." + std::to_string(::getpid()) +
+                std::string(kTemporaryTag) + std::string(kTemporaryUnique, 'X');
+  int fd = ::mkstemp(e.temporary.data());
+  if (fd < 0) {
+    out.error = errno, out.failed_at = WriteStep::opening, out.path = e.target;
+    e.temporary.clear();
+    return out;
+  }
   int err = write_all(fd, bytes);
   if (err == 0 && ::fsync(fd) != 0 && errno != EINVAL) err = errno;
-  // The new file gets the usual permissions of a created file.
   mode_t mask = ::umask(0);
   ::umask(mask);
   if (err == 0) ::fchmod(fd, 0666 & ~mask);
   if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(tmp.c_str(), target.c_str()) != 0) err = errno;
-  if (err != 0) ::unlink(tmp.c_str());
-  return err;
+  if (err != 0) {
+    out.error = err, out.failed_at = WriteStep::writing, out.path = e.target;
+    ::unlink(e.temporary.c_str());
+    e.temporary.clear();
+    return out;
+  }
+  e.has_new = true;
+  return out;
+}
+
+// Takes a temporary file away; names it in the outcome when it stays.
+void drop_temporary(SetEntry& e, FileWritten& out) {
+  if (e.temporary.empty()) return;
+  if (::unlink(e.temporary.c_str()) != 0 && errno != ENOENT) out.left_behind = e.temporary;
+  e.temporary.clear();
+  e.has_new = false;
+}
+
+// Makes the removals in folder durable before what follows them.
+void sync_folder(const std::string& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::vector<FileWritten> write_file_set(const std::vector<SetFile>& files) {
+  std::vector<FileWritten> outcome(files.size());
+  if (files.empty()) return outcome;
+  std::vector<SetEntry> entries(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    entries[i].target = resolve_dos_path(files[i].name);
+    split_target(entries[i]);
+  }
+  FileWritten& first = outcome[0];
+  // Only a file is replaced: renaming over a named pipe or a device would
+  // take it away from whoever uses it.
+  std::vector<FileKind> kinds(files.size(), FileKind::missing);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    struct stat st;
+    if (::lstat(entries[i].target.c_str(), &st) == 0)
+      kinds[i] = S_ISLNK(st.st_mode) ? file_kind(entries[i].target) : kind_of(st);
+  }
+  if (entries[0].target.empty() || base_of(entries[0]).empty()) {
+    first.error = ENOENT, first.failed_at = WriteStep::opening, first.path = entries[0].target;
+    return outcome;
+  }
+  if (kinds[0] == FileKind::folder || kinds[0] == FileKind::other) {
+    first.error = kind_error(kinds[0]), first.failed_at = WriteStep::opening, first.path = entries[0].target;
+    return outcome;
+  }
+  for (SetEntry& e : entries) remove_left_over_temporaries(e.folder, base_of(e));
+
+  // From here to the last rename a termination waits: it lands before the
+  // first temporary file is made or after the set is in place.
+  TerminationDeferred deferred;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!files[i].bytes) continue;
+    if (i > 0 && (kinds[i] == FileKind::folder || kinds[i] == FileKind::other)) {
+      outcome[i].error = kind_error(kinds[i]), outcome[i].failed_at = WriteStep::opening;
+      outcome[i].path = entries[i].target;
+      continue;
+    }
+    outcome[i] = write_temporary(entries[i], *files[i].bytes);
+    if (i == 0 && !first.ok()) return outcome;
+  }
+
+  // The first file's companions of an earlier write go before the first
+  // file is replaced, even those a new one replaces next: a write ended
+  // between two renames must not leave the new first file beside an old
+  // companion. What is no file (a folder, a named pipe) is none of the
+  // set's.
+  bool removed = false;
+  for (std::size_t i = 1; i < files.size(); ++i) {
+    if (kinds[i] != FileKind::regular) continue;
+    if (::unlink(entries[i].target.c_str()) == 0 || errno == ENOENT) {
+      removed = true;
+      continue;
+    }
+    // An old companion that stays: nothing of the set is put in place.
+    first.error = errno, first.failed_at = WriteStep::removing, first.path = entries[i].target;
+    for (std::size_t j = 0; j < files.size(); ++j) drop_temporary(entries[j], outcome[j]);
+    return outcome;
+  }
+  if (removed) sync_folder(entries[0].folder);
+
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    SetEntry& e = entries[i];
+    if (!e.has_new) continue;
+    if (::rename(e.temporary.c_str(), e.target.c_str()) == 0) {
+      e.temporary.clear();
+      continue;
+    }
+    outcome[i].error = errno, outcome[i].failed_at = WriteStep::renaming, outcome[i].path = e.temporary;
+    drop_temporary(e, outcome[i]);
+    if (i == 0) {
+      for (std::size_t j = 1; j < files.size(); ++j) drop_temporary(entries[j], outcome[j]);
+      return outcome;
+    }
+  }
+  return outcome;
+}
+
+std::vector<std::string> rename_failure_lines(const FileWritten& outcome, std::string_view target) {
+  std::vector<std::string> lines = {"Renaming File: " + outcome.path + " to " + std::string(target) +
+                                    ": " + std::strerror(outcome.error)};
+  if (!outcome.left_behind.empty()) lines.push_back("Temporary file not removed: " + outcome.left_behind);
+  return lines;
+}
+
+int write_file_replacing(std::string_view name, std::string_view bytes) {
+  return write_file_set({SetFile{std::string(name), std::string(bytes)}})[0].error;
 }
 
 std::optional<std::string> read_file_bytes(std::string_view name, int* error) {

@@ -43,13 +43,54 @@ FileKind file_kind(std::string_view name);
 // the failed open.
 std::FILE* open_regular_file(std::string_view name, const char* mode, int* error);
 
-// Writes the bytes to a temporary file in the same folder and renames it over
-// the target. Returns 0 on success, else an errno value; on failure the old
-// file is untouched and the temporary file removed. Only a missing name or a
-// regular file is replaced (a folder gives EISDIR, a named pipe or device
-// EINVAL). Termination signals wait until the file is replaced or the write
-// given up, so the target is always the old file or the new one; temporary
-// files of earlier runs that were killed outright are removed first.
+// One file of a set written together: its name and its new contents, or
+// none when the set holds no new file of that name this time.
+struct SetFile {
+  std::string name;
+  std::optional<std::string> bytes;
+};
+
+enum class WriteStep { done, opening, writing, removing, renaming };
+
+// How one file of a set fared.
+struct FileWritten {
+  int error = 0;  // 0, or the errno value of the step that failed
+  WriteStep failed_at = WriteStep::done;
+  // What the failed step was about: the file (opening, writing), the old
+  // companion that could not be removed, the temporary file not renamed.
+  std::string path;
+  // A temporary file that could not be removed after a failure.
+  std::string left_behind;
+  bool ok() const { return error == 0; }
+};
+
+// Writes a set of files that belong together: the first, and companions
+// that must never stand beside it unless they were written with it (the
+// report and its BUFR message). Each new file is written and flushed to a
+// hidden temporary file in its folder (".NAME.<pid>.tmpXXXXXX"); then every
+// old companion is removed, those that get a new file too (so a run killed
+// between two renames never leaves the new first file beside an old
+// companion); then the first file is renamed into place, then the
+// companions. Termination signals wait from the first temporary file to the
+// last rename.
+// - When the first file cannot be written, or an old companion cannot be
+//   removed (the first file's outcome says which, at WriteStep::removing),
+//   nothing is put in place and the temporary files are removed.
+// - A companion that cannot be written goes without: its old file is
+//   removed all the same.
+// - When the first file's rename fails its companions stay unwritten and
+//   the old first file stands alone.
+// Only a missing name or a regular file is replaced: a folder gives EISDIR,
+// a named pipe or device EINVAL, and is not removed. Temporary files of
+// each name whose writer no longer runs are removed first. One outcome per
+// file, in order.
+std::vector<FileWritten> write_file_set(const std::vector<SetFile>& files);
+
+// The console lines (without " *** ERROR ") of a failed rename of target:
+// the rename and its reason, then the temporary file when it stayed.
+std::vector<std::string> rename_failure_lines(const FileWritten& outcome, std::string_view target);
+
+// The set of one file: 0 or the errno value of its outcome.
 int write_file_replacing(std::string_view name, std::string_view bytes);
 
 // Reads a whole file; nullopt when it cannot be opened (errno in *error).

@@ -1,14 +1,17 @@
-// The data-file channel's line reading, and the replacing write with what it
-// refuses and what it cleans up.
+// The data-file channel's line reading, and the replacing write of one file
+// or a set with what it refuses and what it cleans up.
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -20,7 +23,9 @@
 namespace profsnd {
 namespace {
 
+using testing::exit_code_with_file_size_limit;
 using testing::files_in;
+using testing::InodeFlag;
 using testing::read_text;
 using testing::TempDir;
 
@@ -178,6 +183,134 @@ TEST(ReplacingWriteTest, TemporaryFilesLeftByEarlierRunsAreRemoved) {
             (std::vector<std::string>{".OTHER.tmpAb12Cd", ".OUT.DAT.tmp12345", ".OUT.DAT.tmpAb-2Cd",
                                       ".OUT.DAT.tmpDIR123", ".OUT.DAT.tmpNOW123", "OUT.DAT",
                                       "OUT.DAT.tmpAb12Cd"}));
+}
+
+void set_changed_an_hour_ago(const std::string& path) {
+  struct timespec times[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+std::string temporary_of(const std::string& base, pid_t pid, const std::string& unique) {
+  return "." + base + "." + std::to_string(pid) + ".tmp" + unique;
+}
+
+// A temporary file named with its writer's process id goes as soon as that
+// process no longer runs, however young the file is.
+TEST(ReplacingWriteTest, TemporaryFilesOfWritersThatNoLongerRunAreRemovedAtOnce) {
+  TempDir dir;
+  pid_t ended = ::fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  // Ended but not yet waited for.
+  pid_t zombie = ::fork();
+  ASSERT_GE(zombie, 0);
+  if (zombie == 0) ::_exit(0);
+  // Runs now, but started after the file was last changed: the id was
+  // given again.
+  pid_t younger = ::fork();
+  ASSERT_GE(younger, 0);
+  if (younger == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  while (!std::filesystem::exists("/proc/" + std::to_string(zombie) + "/stat") ||
+         read_text("/proc/" + std::to_string(zombie) + "/stat").find(") Z") == std::string::npos)
+    ::usleep(1000);
+
+  const std::vector<std::string> gone = {temporary_of("OUT.DAT", ended, "Ab12Cd"),
+                                         temporary_of("OUT.DAT", zombie, "Zo12Cd"),
+                                         temporary_of("OUT.DAT", younger, "Yo12Cd"),
+                                         // This process writes one file at a time.
+                                         temporary_of("OUT.DAT", ::getpid(), "Me12Cd")};
+  // The test's parent runs and is older than the file: it may be writing.
+  const std::vector<std::string> kept = {temporary_of("OUT.DAT", ::getppid(), "Li12Cd"),
+                                         temporary_of("OTHER", ended, "Ab12Cd"),
+                                         "." + std::string("OUT.DAT.x12.tmpAb12Cd")};
+  for (const auto& n : gone) dir.write(n, "half");
+  for (const auto& n : kept) dir.write(n, "half");
+  set_changed_an_hour_ago(dir.file(gone[2]));
+
+  ASSERT_EQ(write_file_replacing(dir.file("OUT.DAT"), "report\n"), 0);
+  ::kill(younger, SIGKILL);
+  ::waitpid(younger, nullptr, 0);
+  ::waitpid(zombie, nullptr, 0);
+  std::vector<std::string> expected = kept;
+  expected.push_back("OUT.DAT");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(files_in(dir.path()), expected);
+}
+
+// A set: the first file and its companion (the report and its message).
+TEST(FileSetTest, TheOldCompanionGoesWhenTheSetHasNoNewOne) {
+  TempDir dir;
+  dir.write("OUT.DAT", "old report\n");
+  dir.write("OUT.DAT.bufr", "old message");
+  auto written = write_file_set({{dir.file("OUT.DAT"), "report 2\n"}, {dir.file("OUT.DAT.bufr"), "message 2"}});
+  EXPECT_TRUE(written[0].ok() && written[1].ok());
+  EXPECT_EQ(read_text(dir.file("OUT.DAT.bufr")), "message 2");
+  written = write_file_set({{dir.file("OUT.DAT"), "report 3\n"}, {dir.file("OUT.DAT.bufr"), std::nullopt}});
+  EXPECT_TRUE(written[0].ok() && written[1].ok());
+  EXPECT_EQ(read_text(dir.file("OUT.DAT")), "report 3\n");
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"OUT.DAT"}));
+  // A folder of the companion's name is none of the set's: it stays, and a
+  // new companion cannot go there.
+  std::filesystem::create_directory(dir.file("OUT.DAT.bufr"));
+  written = write_file_set({{dir.file("OUT.DAT"), "report 4\n"}, {dir.file("OUT.DAT.bufr"), "message 4"}});
+  EXPECT_TRUE(written[0].ok());
+  EXPECT_EQ(written[1].error, EISDIR);
+  EXPECT_EQ(read_text(dir.file("OUT.DAT")), "report 4\n");
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"OUT.DAT", "OUT.DAT.bufr"}));
+}
+
+// A file-size limit of 20 bytes: a first file that does not fit keeps the
+// old set whole; a companion that does not fit goes without its old file.
+TEST(FileSetTest, WhatDoesNotFitDecidesWhatIsPutInPlace) {
+  struct Case {
+    const char* name;
+    std::size_t report, message;  // sizes of the new files
+    int first_error, companion_error;
+    std::string report_after, message_after;
+  };
+  const Case cases[] = {
+      {"the report does not fit", 30, 10, EFBIG, 0, "old report\n", "old message"},
+      {"the message does not fit", 10, 30, 0, EFBIG, std::string(9, 'r') + "\n", "(none)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("OUT.DAT", "old report\n");
+    dir.write("OUT.DAT.bufr", "old message");
+    int code = exit_code_with_file_size_limit(20, dir.path(), [&] {
+      auto w = write_file_set({{"OUT.DAT", std::string(c.report - 1, 'r') + "\n"},
+                               {"OUT.DAT.bufr", std::string(c.message, 'm')}});
+      if (w[0].error != c.first_error) return 12;
+      if (c.first_error == 0 && w[1].error != c.companion_error) return 13;
+      if (!w[0].ok() && w[0].failed_at != WriteStep::writing) return 14;
+      return 0;
+    });
+    EXPECT_EQ(code, 0) << "12: first outcome, 13: companion outcome, 14: step";
+    EXPECT_EQ(read_text(dir.file("OUT.DAT")), c.report_after);
+    const bool message = std::filesystem::exists(dir.file("OUT.DAT.bufr"));
+    EXPECT_EQ(message ? read_text(dir.file("OUT.DAT.bufr")) : "(none)", c.message_after);
+    EXPECT_EQ(files_in(dir.path()).size(), message ? 2u : 1u);
+  }
+}
+
+// An old companion that cannot be removed (an immutable file): nothing of
+// the new set is put in place, and no temporary file stays.
+TEST(FileSetTest, AnOldCompanionThatStaysKeepsTheOldSet) {
+  TempDir dir;
+  dir.write("OUT.DAT", "old report\n");
+  dir.write("OUT.DAT.bufr", "old message");
+  InodeFlag immutable(dir.file("OUT.DAT.bufr"), FS_IMMUTABLE_FL);
+  if (!immutable.ok()) GTEST_SKIP() << "no immutable files here (needs root and a file system that keeps them)";
+  auto written = write_file_set({{dir.file("OUT.DAT"), "new\n"}, {dir.file("OUT.DAT.bufr"), std::nullopt}});
+  EXPECT_EQ(written[0].error, EPERM);
+  EXPECT_EQ(written[0].failed_at, WriteStep::removing);
+  EXPECT_EQ(written[0].path, dir.file("OUT.DAT.bufr"));
+  EXPECT_EQ(read_text(dir.file("OUT.DAT")), "old report\n");
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"OUT.DAT", "OUT.DAT.bufr"}));
 }
 
 }  // namespace

@@ -161,19 +161,23 @@ std::string tesac_line(const TesacMessage& m) {
   return line;
 }
 
-void encode_tesac(Run& run) {
+std::optional<TesacMessage> make_tesac_report(Run& run) {
   if (const char* item = unfit_station_item(run.header)) {
     write_record(run.console(), std::string(" *** ERROR The ") + item + " of the header does not fit the report.");
     run.header.status = 1;
-    return;
+    return std::nullopt;
   }
   TesacMessage message = build_tesac_message(run);
   if (run.header.point_count < 1) {
     write_record(run.console(), " *** ERROR No level of the profile fits the report.");
     run.header.status = 1;
-    return;
+    return std::nullopt;
   }
-  write_tesac_output(run, message);
+  return message;
+}
+
+void encode_tesac(Run& run) {
+  if (std::optional<TesacMessage> message = make_tesac_report(run)) write_tesac_output(run, *message);
 }
 
 }  // namespace profsnd

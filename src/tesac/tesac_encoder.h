@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "state/run.h"
@@ -38,8 +39,12 @@ TesacMessage build_tesac_message(Run& run);
 // The report as the one line of the output file, without its line end.
 std::string tesac_line(const TesacMessage& message);
 
-// Builds the TESAC report from the shared records, writes it to the output
-// file, shows it, and sets status (0 written, 1 failed).
+// Builds the TESAC report from the shared records; nothing, with the reason
+// shown and status 1, when an item of the station or no level fits it.
+std::optional<TesacMessage> make_tesac_report(Run& run);
+
+// Builds the TESAC report, writes it alone to the output file, shows it,
+// and sets status (0 written, 1 failed).
 void encode_tesac(Run& run);
 
 }  // namespace profsnd

@@ -1,10 +1,12 @@
-// Writing and showing the TESAC report. The file is written whole through a
-// temporary file renamed over the old one, so the transmission system never
-// finds half a report and a failed write leaves the previous report as it
-// was.
+// Naming, writing and showing the TESAC report. The file is written whole
+// through a temporary file renamed over the old one, so the transmission
+// system never finds half a report and a failed write leaves the previous
+// report as it was; the main sequence writes it in one set with its BUFR
+// message, and shows it only once the set is in place.
 #include "tesac/tesac_output.h"
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "platform/files.h"
@@ -98,8 +100,9 @@ void show_report(Console& c, const TesacMessage& m) {
   write_record(c, " " + std::string(m.call_sign.trimmed()));
 }
 
-// Whether a failed replacing write failed before the new file held anything
-// (the name or its folder cannot take a file) or while writing it.
+// Whether a temporary file that could not be made failed for want of room
+// (a write failure, like one that could not be filled) rather than because
+// the name or its folder cannot take a file.
 bool failed_while_writing(int error) {
   return error == EFBIG || error == ENOSPC || error == EIO || error == EDQUOT;
 }
@@ -110,25 +113,47 @@ std::string generated_output_name(const StationHeader& h) {
   return "T" + two((h.year % 100 + 100) % 100) + two(h.month) + two(h.day) + ".0" + two(h.hour);
 }
 
-void write_tesac_output(Run& run, const TesacMessage& message) {
+bool name_tesac_output(Run& run) {
   StationHeader& h = run.header;
-  Console& c = run.console();
   if (h.output_name.is_blank()) h.output_name = generated_output_name(h);
   if (auto input = input_replaced_by(run, h.output_name.trimmed())) {
     report_input_replaced(run, *input);
     h.status = 1;
-    return;
+    return false;
   }
+  return true;
+}
 
-  int error = write_file_replacing(h.output_name.trimmed(), tesac_line(message) + "\n");
-  if (error != 0) {
-    write_record(c, (failed_while_writing(error) ? " *** ERROR Writing File: "
-                                                 : " *** ERROR Opening File: ") +
-                        h.output_name.str());
-    h.status = 1;
-    return;
+SetFile tesac_output_file(const Run& run, const TesacMessage& message) {
+  return {std::string(run.header.output_name.trimmed()), tesac_line(message) + "\n"};
+}
+
+bool tesac_output_written(Run& run, const FileWritten& outcome) {
+  if (outcome.ok()) return true;
+  StationHeader& h = run.header;
+  Console& c = run.console();
+  switch (outcome.failed_at) {
+    case WriteStep::renaming:
+      for (const std::string& line : rename_failure_lines(outcome, h.output_name.trimmed()))
+        write_record(c, " *** ERROR " + line);
+      break;
+    case WriteStep::removing:
+      write_record(c, " *** ERROR Removing File: " + outcome.path + ": " + std::strerror(outcome.error));
+      write_record(c, " *** ERROR Writing File: " + h.output_name.str());
+      break;
+    default:
+      write_record(c, (outcome.failed_at == WriteStep::writing || failed_while_writing(outcome.error)
+                           ? " *** ERROR Writing File: "
+                           : " *** ERROR Opening File: ") +
+                          h.output_name.str());
   }
+  h.status = 1;
+  return false;
+}
 
+void show_tesac_output(Run& run, const TesacMessage& message) {
+  StationHeader& h = run.header;
+  Console& c = run.console();
   show_station(run);
   show_level_table(run);
   write_record(c, FreeForm() << "(T=Temp point, S=Salt point, B=Both)  Hit ENTER to continue");
@@ -136,6 +161,12 @@ void write_tesac_output(Run& run, const TesacMessage& message) {
   show_report(c, message);
   write_record(c, FreeForm() << "TESAC output is:" << h.output_name.trimmed());
   h.status = 0;
+}
+
+void write_tesac_output(Run& run, const TesacMessage& message) {
+  if (!name_tesac_output(run)) return;
+  if (!tesac_output_written(run, write_file_set({tesac_output_file(run, message)})[0])) return;
+  show_tesac_output(run, message);
 }
 
 }  // namespace profsnd

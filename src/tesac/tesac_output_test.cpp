@@ -4,6 +4,7 @@
 #include "tesac/tesac_output.h"
 
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -220,6 +221,28 @@ TEST(TesacOutput, WriteFailureLeavesThePreviousReportWhole) {
   EXPECT_EQ(WEXITSTATUS(st), 0) << "10: no limit, 12: status, 13: console";
   EXPECT_EQ(read_text(dir.file("OUT.DAT")), old_report);
   EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"OUT.DAT"});
+}
+
+// A folder where files can be made but not renamed or removed (append-only)
+// stands for one that turned read-only after the temporary file was made:
+// the message names the rename that failed and the temporary file left.
+TEST(TesacOutput, RenameFailureNamesTheRenameAndTheTemporaryFileLeft) {
+  TempDir dir;
+  ChangeDir in(dir.path());
+  testing::InodeFlag append_only(dir.path(), FS_APPEND_FL);
+  if (!append_only.ok()) GTEST_SKIP() << "no append-only folders here (needs root and a file system that keeps them)";
+  TestRun t;
+  set_station(t.run, 2);
+  t.run.header.output_name = "OUT.DAT";
+  encode_tesac(t.run);
+  EXPECT_EQ(t.run.header.status, 1);
+  const std::vector<std::string> left = files_in(dir.path());
+  ASSERT_EQ(left.size(), 1u);
+  const std::string temporary = left[0];
+  EXPECT_EQ(temporary.rfind(".OUT.DAT." + std::to_string(::getpid()) + ".tmp", 0), 0u) << temporary;
+  EXPECT_EQ(t.transcript(), "*** ERROR Renaming File: " + temporary +
+                                " to OUT.DAT: Operation not permitted\n"
+                                "*** ERROR Temporary file not removed: " + temporary + "\n");
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // What the files in the run's folder look like after runs that hit a
 // file-size limit, a named pipe in place of the configuration, and
-// terminations at any moment of the report write.
+// terminations and kills at any moment of the write of the report and its
+// BUFR message.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -121,7 +124,8 @@ TEST(FileSafetyEndToEnd, TerminationsDuringTheWriteLeaveTheOldReportOrTheNewOne)
 }
 
 // A run killed outright may leave its temporary file; the next write of the
-// same report removes it.
+// same report removes it: at once when the file names its writer's process
+// and that process has ended, else when it is older than the run.
 TEST(FileSafetyEndToEnd, TheNextWriteRemovesATemporaryFileOfAKilledRun) {
   TempDir dir;
   prepare(dir);
@@ -129,10 +133,171 @@ TEST(FileSafetyEndToEnd, TheNextWriteRemovesATemporaryFileOfAKilledRun) {
   // Written by a run before this one: the clock of the file system counts
   // in ticks, so the next run starts a little later.
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  pid_t ended = ::fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  dir.write(".OUT.DAT." + std::to_string(ended) + ".tmpK1LLED", "KKXX half");
+  dir.write(".OUT.DAT.bufr." + std::to_string(ended) + ".tmpK1LLED", "BUFR half");
   auto r = run_profsnd(kArgs, kUpToThePlotQuestion + "N\n" + "\nN\n", dir.path());
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(read_text(dir.file("OUT.DAT")), kReport);
   EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"OUT.DAT", "WORKED.TXT"}));
+}
+
+// The report and its BUFR message as a pair: whatever happens, a message
+// beside a report is that report's cast.
+
+const char kOldMessage[] = "BUFR of the previous cast 7777";
+
+// "Plot profiles" N, ENTER after the table, and no change.
+const std::string kAfterThePlotQuestion = "N\n\nN\n";
+
+std::vector<std::string> with_bufr(std::vector<std::string> args) {
+  args.insert(args.begin(), "--bufr");
+  return args;
+}
+
+// The cast and the pair of the previous cast.
+void prepare_pair(const TempDir& dir) {
+  prepare(dir);
+  dir.write("OUT.DAT.bufr", kOldMessage);
+}
+
+std::string message_in(const TempDir& dir) {
+  return std::filesystem::exists(dir.file("OUT.DAT.bufr")) ? read_text(dir.file("OUT.DAT.bufr")) : "(none)";
+}
+
+// The message the worked cast gives, from a run of its own.
+const std::string& new_message() {
+  static const std::string message = [] {
+    TempDir dir;
+    prepare_pair(dir);
+    auto r = run_profsnd(with_bufr(kArgs), kUpToThePlotQuestion + kAfterThePlotQuestion, dir.path());
+    return r.exit_code == 0 ? read_text(dir.file("OUT.DAT.bufr")) : std::string("(no message made)");
+  }();
+  return message;
+}
+
+const std::vector<std::string> kPairOnly = {"OUT.DAT", "OUT.DAT.bufr", "WORKED.TXT"};
+
+// A file-size limit that lets the report through but not the message: the
+// report goes out alone, the old message is gone, and the run says so and
+// ends with exit code 1.
+TEST(FileSafetyEndToEnd, AMessageThatCannotBeWrittenLeavesTheNewReportAlone) {
+  ASSERT_GT(new_message().size(), 100u) << new_message();
+  TempDir dir;
+  prepare_pair(dir);
+  ProfsndProcess::Options options;
+  options.file_size_limit = 100;
+  ProfsndProcess run(with_bufr(kArgs), dir.path(), options);
+  run.send(kUpToThePlotQuestion + kAfterThePlotQuestion);
+  EXPECT_EQ(run.wait(), 1) << run.output();
+  EXPECT_EQ(read_text(dir.file("OUT.DAT")), kReport);
+  EXPECT_EQ(message_in(dir), "(none)");
+  EXPECT_NE(run.output().find("TESAC output is: OUT.DAT\n"
+                              "*** ERROR BUFR file not written: File too large\n"
+                              "*** ERROR Writing File: OUT.DAT.bufr\n"),
+            std::string::npos)
+      << run.output();
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"OUT.DAT", "WORKED.TXT"}));
+}
+
+TEST(FileSafetyEndToEnd, TheSetIsKnownByItsNames) {
+  struct Case {
+    const char* name;
+    bool bufr;
+    const char* input;  // the cast
+    int exit_code;
+    std::string report, message;
+  };
+  const Case cases[] = {
+      // Without --bufr the report does not stand beside the old message.
+      {"report without --bufr", false, "tests/fixtures/tesac/WORKED.TXT", 0, kReport, "(none)"},
+      {"the pair", true, "tests/fixtures/tesac/WORKED.TXT", 0, kReport, new_message()},
+      // A pass that makes no report leaves the old pair as it was.
+      {"no report", true, "tests/fixtures/tesac/ONELEVEL.TXT", 1, kOldReport, kOldMessage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    prepare_pair(dir);
+    dir.write("WORKED.TXT", read_text(source_path(c.input)));
+    // ONELEVEL.TXT stops before the selection's pause and the plot question.
+    const std::string answers = c.exit_code == 0 ? kUpToThePlotQuestion + kAfterThePlotQuestion
+                                                 : "N\n" + std::string(11, '\n') + "N\n";
+    auto r = run_profsnd(c.bufr ? with_bufr(kArgs) : kArgs, answers, dir.path());
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.output;
+    EXPECT_EQ(read_text(dir.file("OUT.DAT")), c.report);
+    EXPECT_EQ(message_in(dir), c.message);
+  }
+}
+
+// Terminations and kills at random moments from the answer that starts the
+// write to the table that follows it. A termination waits for the set, so
+// the folder holds the old pair or the new one; a kill may leave the old
+// report without a message, the new report without one, and temporary
+// files, which the next run removes however soon it comes.
+TEST(FileSafetyEndToEnd, TerminationsAndKillsNeverLeaveANewReportBesideAnOldMessage) {
+  const std::string& message = new_message();
+  ASSERT_NE(message, "(no message made)");
+  // How long the answer takes to reach the table, from one run.
+  std::chrono::microseconds phase{0};
+  {
+    TempDir dir;
+    prepare_pair(dir);
+    ProfsndProcess run(with_bufr(kArgs), dir.path());
+    run.send(kUpToThePlotQuestion);
+    ASSERT_TRUE(run.wait_for("Plot profiles")) << run.output();
+    auto start = std::chrono::steady_clock::now();
+    run.send("N\n");
+    ASSERT_TRUE(run.wait_for("Hit ENTER")) << run.output();
+    phase = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  }
+  std::mt19937 random(1812);
+  int outcomes[2][3] = {};  // [kill][old report, new report alone, new pair]
+  int reruns = 0;
+  for (int attempt = 0; attempt < 60; ++attempt) {
+    const bool kill = attempt % 2 == 1;
+    SCOPED_TRACE(std::string(kill ? "SIGKILL" : "SIGTERM") + ", attempt " + std::to_string(attempt));
+    TempDir dir;
+    prepare_pair(dir);
+    {
+      ProfsndProcess run(with_bufr(kArgs), dir.path());
+      run.send(kUpToThePlotQuestion);
+      ASSERT_TRUE(run.wait_for("Plot profiles")) << run.output();
+      run.send("N\n");
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % (phase.count() * 6 / 5 + 1)));
+      run.signal(kill ? SIGKILL : SIGTERM);
+      run.wait();
+    }
+    const std::string report = read_text(dir.file("OUT.DAT"));
+    const std::string beside = message_in(dir);
+    ASSERT_TRUE(report == kOldReport || report == kReport) << report;
+    if (report == kOldReport) {
+      ASSERT_TRUE(beside == kOldMessage || (kill && beside == "(none)")) << beside;
+    } else {
+      ASSERT_TRUE(beside == message || (kill && beside == "(none)")) << "a new report beside " << beside;
+    }
+    outcomes[kill][report == kOldReport ? 0 : beside == "(none)" ? 1 : 2] += 1;
+    if (!kill) {
+      ASSERT_EQ(files_in(dir.path()), kPairOnly);
+      continue;
+    }
+    const std::vector<std::string> names = files_in(dir.path());
+    if (std::none_of(names.begin(), names.end(), [](const std::string& n) { return n[0] == '.'; }))
+      continue;
+    // What the kill left goes with the next write, started at once.
+    ++reruns;
+    auto r = run_profsnd(with_bufr(kArgs), kUpToThePlotQuestion + kAfterThePlotQuestion, dir.path());
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_EQ(read_text(dir.file("OUT.DAT")), kReport);
+    EXPECT_EQ(message_in(dir), message);
+    ASSERT_EQ(files_in(dir.path()), kPairOnly);
+  }
+  std::printf("SIGTERM: old pair %d, new pair %d; SIGKILL: old report %d, new report alone %d, "
+              "new pair %d; reruns after leftovers %d\n",
+              outcomes[0][0], outcomes[0][2], outcomes[1][0], outcomes[1][1], outcomes[1][2], reruns);
 }
 
 }  // namespace

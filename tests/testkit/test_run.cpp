@@ -1,6 +1,9 @@
 #include "testkit/test_run.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,6 +72,31 @@ int exit_code_with_file_size_limit(std::size_t bytes, const std::string& dir,
   int status = 0;
   ::waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+namespace {
+
+bool change_inode_flag(const std::string& path, int flag, bool on) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = on ? flags | flag : flags & ~flag;
+    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return done;
+}
+
+}  // namespace
+
+InodeFlag::InodeFlag(const std::string& path, int flag) : path_(path), flag_(flag) {
+  set_ = change_inode_flag(path_, flag_, true);
+}
+
+InodeFlag::~InodeFlag() {
+  if (set_) change_inode_flag(path_, flag_, false);
 }
 
 std::string source_path(const std::string& relative) {

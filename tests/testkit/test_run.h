@@ -104,6 +104,24 @@ std::string stop_message_of(Body&& body) {
 int exit_code_with_file_size_limit(std::size_t bytes, const std::string& dir,
                                    const std::function<int()>& body);
 
+// An inode flag of the file system set on path for the life of the object:
+// FS_APPEND_FL makes a folder where files can be made but not renamed or
+// removed, FS_IMMUTABLE_FL a file that cannot be removed. Setting one needs
+// root and a file system that keeps them; ok() tells whether it was set.
+class InodeFlag {
+ public:
+  InodeFlag(const std::string& path, int flag);
+  ~InodeFlag();
+  InodeFlag(const InodeFlag&) = delete;
+  InodeFlag& operator=(const InodeFlag&) = delete;
+  bool ok() const { return set_; }
+
+ private:
+  std::string path_;
+  int flag_;
+  bool set_ = false;
+};
+
 // The path of a file of the project's tests/fixtures or samples folders.
 std::string source_path(const std::string& relative);
 
