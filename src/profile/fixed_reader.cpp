@@ -40,9 +40,11 @@ void read_fixed_header(Run& run) {
   h.minute = header_field(run, 11, 2, "minute");
   h.lat_degrees = header_field(run, 14, 2, "latitude degrees");
   h.lat_minutes = header_field(run, 17, 2, "latitude minutes");
+  h.lat_minutes_read = h.lat_minutes;
   h.lat_hemisphere = run.line_buffer.at(20);
   h.lon_degrees = header_field(run, 22, 3, "longitude degrees");
   h.lon_minutes = header_field(run, 26, 2, "longitude minutes");
+  h.lon_minutes_read = h.lon_minutes;
   h.lon_hemisphere = run.line_buffer.at(29);
   load_profile_data(run, false, "(1x,f6.0,2(1x,f5.2))", true);
 }

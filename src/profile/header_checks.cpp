@@ -151,6 +151,11 @@ std::int16_t round_minutes(float minutes) {
   return static_cast<std::int16_t>(std::lround(static_cast<double>(minutes)));
 }
 
+void store_minutes(float minutes, std::int16_t& whole, float& read) {
+  whole = round_minutes(minutes);
+  read = minutes;
+}
+
 void confirm_time_short(Run& run) {
   const StationHeader& h = run.header;
   write_record(run.console(), " Time read YYMMDDHHMM=" + format_i(h.year, 3, 2) + format_i(h.month, 3, 2) +

@@ -58,6 +58,9 @@ void parse_position(Run& run, char* text, int length, std::string_view letters, 
 
 // Minutes as stored in the header: rounded, halves away from zero.
 std::int16_t round_minutes(float minutes);
+// Keeps minutes as read: rounded for the report in whole, with their
+// fraction for the message in read.
+void store_minutes(float minutes, std::int16_t& whole, float& read);
 
 // " Time read YYMMDDHHMM=" with the header's year, month, day, hour, minute.
 void confirm_time_short(Run& run);
