@@ -6,7 +6,14 @@
 #include "bufr/bufr_message.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
 
 #include "bufr/instrument_codes.h"
 #include "runtime/fixed_text.h"
@@ -95,31 +102,14 @@ long full_year(int year) {
   return year < 70 ? 2000 + year : 1900 + year;
 }
 
-// The input file's name without folder and extension, at most the eight
-// characters of the identifier: SHIP1 for SHIP1.ASC, T5_00004 for
-// DATA\T5_00004.EDF.
-std::string profile_identifier(const StationHeader& h) {
-  std::string_view name = h.input_name.trimmed();
-  std::size_t slash = name.find_last_of("/\\");
-  if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
-  std::size_t dot = name.find_last_of('.');
-  if (dot != std::string_view::npos) name = name.substr(0, dot);
-  return std::string(name.substr(0, 8));
-}
-
-// The call sign as the report has it; none when it is the no-call-sign
-// marker or blank.
-std::string station_identifier(const StationHeader& h) {
-  std::string_view sign = h.call_sign.trimmed();
-  if (sign.empty() || sign == trimmed(kNoCallSign)) return {};
-  return std::string(sign);
-}
-
 // Degrees, north and east positive; only the capital letters N and E count,
-// as in the report's quadrant.
-double signed_degrees(int degrees, int minutes, bool positive) {
-  double v = degrees + minutes / 60.0;
-  v = std::round(v * 1e5) / 1e5;
+// as in the report's quadrant. The minutes as read go in while they round
+// to the report's whole minutes.
+double signed_degrees(int degrees, int whole_minutes, float read_minutes, bool positive) {
+  const double minutes = std::lround(static_cast<double>(read_minutes)) == whole_minutes
+                             ? static_cast<double>(read_minutes)
+                             : static_cast<double>(whole_minutes);
+  double v = std::round((degrees + minutes / 60.0) * 1e5) / 1e5;
   return positive ? v : -v;
 }
 
@@ -127,12 +117,72 @@ bool is_expendable_probe(InstrumentSource s) {
   return s == InstrumentSource::sippican || s == InstrumentSource::tsk;
 }
 
-void add_identification(const Run& run, BufrMessagePlan& plan) {
+std::string upper(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+bool all_digits(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The call sign of the header when it is one (not the transmission system's
+// placeholder, not blank), else the one of the settings.
+std::string ship_call_sign(const Run& run) {
+  std::string_view sign = run.header.call_sign.trimmed();
+  if (!sign.empty() && sign != trimmed(kNoCallSign)) return upper(sign);
+  return upper(trimmed(run.settings.call_sign)).substr(0, 9);
+}
+
+// A setting of digits as a number of the element's width, or nothing with a
+// note.
+std::optional<long> number_setting(const std::string& value, const char* setting, long largest,
+                                   BufrMessagePlan& plan) {
+  const std::string v(trimmed(value));
+  if (v.empty()) return std::nullopt;
+  if (all_digits(v) && v.size() <= 9 && std::atol(v.c_str()) <= largest) return std::atol(v.c_str());
+  plan.notes.push_back(std::string(" BUFR: the ") + setting + " " + v + " cannot be held (0 to " +
+                       std::to_string(largest) + "); set missing.");
+  return std::nullopt;
+}
+
+// The keys of a template with ranks (3 15 007 names some elements more than
+// once) or, in 3 15 006, by their names alone where the template has them.
+struct KeyNames {
+  bool ranked;
+  BufrMessagePlan& plan;
+  void add(BufrKey k, const char* plain_name) const {
+    if (!ranked) {
+      k.name = plain_name;
+      k.where_present = true;
+    }
+    plan.data_keys.push_back(std::move(k));
+  }
+  void add(BufrKey k) const {
+    k.where_present = !ranked;
+    plan.data_keys.push_back(std::move(k));
+  }
+};
+
+void add_identification(const Run& run, BufrMessagePlan& plan, const KeyNames& keys,
+                        const std::string& sign, std::optional<long> platform) {
   const StationHeader& h = run.header;
-  if (auto sign = station_identifier(h); !sign.empty())
-    plan.data_keys.push_back(text("shipOrMobileLandStationIdentifier", sign));
-  if (auto id = profile_identifier(h); !id.empty())
-    plan.data_keys.push_back(text("uniqueIdentifierForProfile", id));
+  const BufrSettings& b = run.settings.bufr;
+  // The ship is named by its call sign or, without one, by its WMO platform
+  // identifier: the templates leave one of the two missing.
+  if (!sign.empty())
+    keys.add(text("shipOrMobileLandStationIdentifier", sign));
+  else if (platform)
+    keys.add(number("marineObservingPlatformIdentifier", *platform));
+  if (auto imo = number_setting(b.imo_number, "imo-number", 9999999, plan))
+    keys.add(number("imoNumber", *imo));
+  if (std::string name(trimmed(b.ship_name)); !name.empty())
+    keys.add(text("longStationName", name.substr(0, 32)));
 
   // Date and time: each within its element (year 12 bits, month 4, day 6,
   // hour 5, minute 6), else missing with a note.
@@ -146,15 +196,21 @@ void add_identification(const Run& run, BufrMessagePlan& plan) {
                         {"minute", h.minute, 62}};
   for (const Item& i : items) {
     if (i.value >= 0 && i.value <= i.largest)
-      plan.data_keys.push_back(number(i.key, i.value));
+      keys.add(number(i.key, i.value));
     else
       plan.notes.push_back(std::string(" BUFR: the ") + i.key + " " + std::to_string(i.value) +
                            " cannot be held; set missing.");
   }
-  plan.data_keys.push_back(
-      real("latitude", signed_degrees(h.lat_degrees, h.lat_minutes, h.lat_hemisphere == 'N')));
-  plan.data_keys.push_back(
-      real("longitude", signed_degrees(h.lon_degrees, h.lon_minutes, h.lon_hemisphere == 'E')));
+  const double latitude =
+      signed_degrees(h.lat_degrees, h.lat_minutes, h.lat_minutes_read, h.lat_hemisphere == 'N');
+  const double longitude =
+      signed_degrees(h.lon_degrees, h.lon_minutes, h.lon_minutes_read, h.lon_hemisphere == 'E');
+  keys.add(real("latitude", latitude));
+  keys.add(real("longitude", longitude));
+  const std::string ship = !sign.empty() ? sign : std::to_string(platform.value_or(0));
+  keys.add(text("uniqueIdentifierForProfile",
+                profile_identifier(ship, full_year(h.year), h.month, h.day, h.hour, h.minute,
+                                   latitude, longitude)));
 
   plan.section_keys.push_back(number("typicalYear", full_year(h.year)));
   plan.section_keys.push_back(number("typicalMonth", h.month));
@@ -164,47 +220,47 @@ void add_identification(const Run& run, BufrMessagePlan& plan) {
   plan.section_keys.push_back(number("typicalSecond", 0));
 }
 
-void add_instrument(const Run& run, BufrMessagePlan& plan) {
+void add_instrument(const Run& run, BufrMessagePlan& plan, const KeyNames& keys) {
   const InstrumentCodes codes = instrument_codes(run.instrument);
-  const bool ctd = plan.sequence == kCtdTemplate;
-  // The CTD template names the temperature and the salinity instrument (its
-  // first instrument type belongs to the sea-surface temperature).
+  const bool xbt = plan.sequence == kXbtTemplate;
+  // 3 15 007 names an instrument three times: the sea-surface temperature's,
+  // an entry set missing (cancel) after the surface values, and the
+  // profile's, the only one this program knows.
   if (codes.instrument) {
-    if (ctd) {
-      plan.data_keys.push_back(number(
-          "#2#instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement", *codes.instrument));
-      plan.data_keys.push_back(number(
-          "#3#instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement", *codes.instrument));
-    } else {
-      plan.data_keys.push_back(number(
-          "instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement", *codes.instrument));
-    }
+    const char* plain = "instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement";
+    if (xbt)
+      plan.data_keys.push_back(number(plain, *codes.instrument));
+    else
+      keys.add(number("#3#instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement",
+                      *codes.instrument),
+               plain);
   }
-  if (codes.recorder)
-    plan.data_keys.push_back(number("waterTemperatureProfileRecorderTypes", *codes.recorder));
+  if (codes.recorder) keys.add(number("waterTemperatureProfileRecorderTypes", *codes.recorder));
   // Every level is a value the instrument gave: values at selected depths,
   // data points fixed by the instrument.
-  plan.data_keys.push_back(number("indicatorForDigitization", 0));
-  if (!ctd) return;
+  keys.add(number("indicatorForDigitization", 0));
+  if (xbt) return;
 
   const InstrumentSource source = run.instrument.source;
   // 4: STD/CTD sensor (an XCTD is an expendable one).
   if (source == InstrumentSource::seabird || is_expendable_probe(source))
-    plan.data_keys.push_back(number("#2#methodOfWaterTemperatureAndOrOrSalinityMeasurement", 4));
+    keys.add(number("#2#methodOfWaterTemperatureAndOrOrSalinityMeasurement", 4),
+             "methodOfWaterTemperatureAndOrOrSalinityMeasurement");
   // In situ sensor, better (1) or worse (2) than 0.02, as the report's k2.
   const bool accurate = run.header.salinity_accurate == 'Y' || run.header.salinity_accurate == 'y';
-  plan.data_keys.push_back(number("#2#methodOfSalinityOrDepthMeasurement", accurate ? 1 : 2));
-  plan.data_keys.push_back(number("directionOfProfile", 1));  // downwards
+  keys.add(number("#2#methodOfSalinityOrDepthMeasurement", accurate ? 1 : 2),
+           "methodOfSalinityOrDepthMeasurement");
+  keys.add(number("directionOfProfile", 1));  // downwards
   // From pressure (Sea-Bird, decibars) or from the probe's fall rate.
   if (source == InstrumentSource::seabird || run.header.vertical_code == 'D')
-    plan.data_keys.push_back(number("methodOfDepthCalculation", 1));
+    keys.add(number("methodOfDepthCalculation", 1));
   else if (is_expendable_probe(source))
-    plan.data_keys.push_back(number("methodOfDepthCalculation", 0));
-  // The drop number of an expendable probe.
+    keys.add(number("methodOfDepthCalculation", 0));
+  // The drop number of an expendable probe: the cast's number on the line.
   if (is_expendable_probe(source)) {
     long drop = run.config.drop_number();
     if (drop >= 0 && drop <= 510)
-      plan.data_keys.push_back(number("observationSequenceNumber", drop));
+      keys.add(number("observationSequenceNumber", drop));
     else
       plan.notes.push_back(" BUFR: the drop number " + std::to_string(drop) +
                            " cannot be held (0 to 510); set missing.");
@@ -212,7 +268,7 @@ void add_instrument(const Run& run, BufrMessagePlan& plan) {
 }
 
 void add_levels(const Run& run, BufrMessagePlan& plan) {
-  const bool ctd = plan.sequence == kCtdTemplate;
+  const bool ctd = plan.sequence != kXbtTemplate;
   const Element& depth = ctd ? kDepthDecimetres : kDepthCentimetres;
   const int n = run.header.level_count;
   plan.depth.reserve(static_cast<std::size_t>(n));
@@ -280,43 +336,172 @@ int set_levels(BufrHandle& h, const char* key, const std::vector<double>& values
   return 0;
 }
 
+// The qualifiers: the leading ones first, each level's at the end, the rest
+// (the cancel entries, the sequences that are not repeated) missing.
+int set_qualifiers(BufrHandle& h, const BufrMessagePlan& plan) {
+  const char* key = "qualifierForGtsppQualityFlag";
+  std::size_t size = 0;
+  if (int e = h.get_size(key, size); e != 0) return e;
+  const std::size_t levels = plan.level_qualifiers.size() * plan.depth.size();
+  if (size < levels + plan.leading_qualifiers.size()) return -1;
+  std::vector<long> all(size, kMissingQualifier);
+  for (std::size_t i = 0; i < plan.leading_qualifiers.size(); ++i)
+    all[i] = plan.leading_qualifiers[i];
+  for (std::size_t i = 0; i < levels; ++i)
+    all[size - levels + i] = plan.level_qualifiers[i % plan.level_qualifiers.size()];
+  return h.set_long_array(key, all);
+}
+
+bool has_key(const BufrHandle& h, const char* key) {
+  std::size_t size = 0;
+  return h.get_size(key, size) == 0 && size > 0;
+}
+
+// Whether the definitions folder's tables of one version name 3 15 006.
+bool names_xctd_sequence(const std::filesystem::path& sequence_file) {
+  std::ifstream in(sequence_file);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("\"315006\"", 0) == 0) return true;
+  return false;
+}
+
+// The versions whose tables name 3 15 006, in increasing order, from every
+// folder of the definitions path.
+std::set<long> versions_naming_xctd_sequence(const std::string& path) {
+  std::set<long> versions;
+  std::size_t from = 0;
+  while (from <= path.size()) {
+    std::size_t colon = path.find(':', from);
+    if (colon == std::string::npos) colon = path.size();
+    const std::filesystem::path tables =
+        std::filesystem::path(path.substr(from, colon - from)) / "bufr/tables/0/wmo";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(tables, ec)) {
+      const std::string name = entry.path().filename().string();
+      // Before master tables 40, 3 15 006 was another sequence.
+      if (!all_digits(name) || name.size() > 3 || std::atol(name.c_str()) < 40) continue;
+      if (names_xctd_sequence(entry.path() / "sequence.def")) versions.insert(std::atol(name.c_str()));
+    }
+    from = colon + 1;
+  }
+  return versions;
+}
+
+// 3 15 006 expanded with one level holds a temperature and a salinity
+// profile.
+bool expands_as_xctd_profile(const EccodesApi& api, long version) {
+  std::string why;
+  auto h = BufrHandle::from_sample(api, "BUFR4", why);
+  if (!h) return false;
+  return h->set_long("masterTablesVersionNumber", version) == 0 &&
+         h->set_long("skipExtraKeyAttributes", 1) == 0 &&
+         h->set_long_array("inputExtendedDelayedDescriptorReplicationFactor", {1}) == 0 &&
+         h->set_long_array("unexpandedDescriptors", {kXctdTemplate}) == 0 &&
+         has_key(*h, "depthBelowWaterSurface") && has_key(*h, "oceanographicWaterTemperature") &&
+         has_key(*h, "salinity");
+}
+
+std::uint32_t fnv1a(std::string_view text) {
+  std::uint32_t hash = 2166136261u;
+  for (unsigned char c : text) {
+    hash ^= c;
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
 }  // namespace
+
+long xctd_template_tables(const EccodesApi& api) {
+  // The tables do not change while the program runs.
+  static std::map<const EccodesApi*, long> known;
+  if (auto it = known.find(&api); it != known.end()) return it->second;
+  long found = 0;
+  for (long version : versions_naming_xctd_sequence(eccodes_definition_path(api)))
+    if (expands_as_xctd_profile(api, version)) {
+      found = version;
+      break;
+    }
+  known[&api] = found;
+  return found;
+}
+
+std::string profile_identifier(const std::string& ship, long year, int month, int day, int hour,
+                               int minute, double latitude, double longitude) {
+  char cast[160];
+  std::snprintf(cast, sizeof cast, "%s|%04ld%02d%02d%02d%02d|%ld|%ld", ship.c_str(), year, month,
+                day, hour, minute, std::lround(latitude * 1e5), std::lround(longitude * 1e5));
+  char id[9];
+  std::snprintf(id, sizeof id, "%08X", static_cast<unsigned>(fnv1a(cast)));
+  return id;
+}
 
 BufrMessagePlan plan_bufr_message(const Run& run) {
   BufrMessagePlan plan;
+  const std::string sign = ship_call_sign(run);
+  const std::optional<long> platform =
+      number_setting(run.settings.bufr.wmo_platform_id, "wmo-platform-id", 8388606, plan);
+  if (sign.empty() && !platform) {
+    plan.no_message =
+        " BUFR: no message without the ship's call sign (the call-sign setting, the --call-sign "
+        "option or argument D) or its wmo-platform-id setting.";
+    return plan;
+  }
+  plan.centre = run.settings.bufr.centre;
+  plan.sub_centre = run.settings.bufr.sub_centre;
   const long n = run.header.level_count;
+  const bool xctd = is_expendable_probe(run.instrument.source);
+  plan.extended_replications = {n};
   if (run.temperature_only) {
     plan.sequence = kXbtTemplate;
     plan.sub_category = 3;  // bathythermal observation (BATHY)
-    plan.extended_replications = {n};
+    // The qualifier after the total water depth names it (4); the one
+    // after the data significance is a cancel entry. Each level: depth (13)
+    // and temperature (11).
+    plan.leading_qualifiers = {4, kMissingQualifier};
+    plan.level_qualifiers = {13, 11};
   } else {
-    plan.sequence = kCtdTemplate;
     plan.sub_category = 5;  // XBT/XCTD profiles (TESAC)
-    // Pressure, waves, ship's temperature and humidity, clouds: none; the
-    // profile; currents and oxygen: none.
-    plan.short_replications = {0, 0, 0, 0, 0, 0};
-    plan.extended_replications = {n};
+    // Each level: depth (13), pressure (10, the pressure itself missing),
+    // temperature (11), salinity (12).
+    plan.level_qualifiers = {13, 10, 11, 12};
+    std::string why;
+    const EccodesApi* api = xctd ? load_eccodes(why) : nullptr;
+    if (long tables = api ? xctd_template_tables(*api) : 0; tables > 0) {
+      plan.sequence = kXctdTemplate;
+      plan.master_tables = tables;
+    } else {
+      plan.sequence = kCtdTemplate;
+      // Pressure, waves, ship's temperature and humidity, wind: none; the
+      // profile; currents and oxygen: none.
+      plan.short_replications = {0, 0, 0, 0, 0, 0};
+    }
   }
-  add_identification(run, plan);
-  add_instrument(run, plan);
+  const KeyNames keys{plan.sequence != kXctdTemplate, plan};
+  add_identification(run, plan, keys, sign, platform);
+  add_instrument(run, plan, keys);
   add_levels(run, plan);
   return plan;
 }
 
 std::string encode_bufr_message(const EccodesApi& api, const BufrMessagePlan& plan,
                                 std::string& why, LevelSetting setting) {
+  if (!plan.no_message.empty()) {
+    why = plan.no_message;
+    return {};
+  }
   auto h = BufrHandle::from_sample(api, "BUFR4", why);
   if (!h) return {};
   auto failed = [&](const std::string& what, int error) {
     why = what + ": " + h->error_text(error);
     return std::string();
   };
-  // Master tables 39 (3 15 007 needs at least 22), no local tables; the
-  // ship is no centre of its own.
-  const BufrKey section[] = {number("masterTablesVersionNumber", 39),
+  // No local tables.
+  const BufrKey section[] = {number("masterTablesVersionNumber", plan.master_tables),
                              number("localTablesVersionNumber", 0),
-                             number("bufrHeaderCentre", 65535),
-                             number("bufrHeaderSubCentre", 0),
+                             number("bufrHeaderCentre", plan.centre),
+                             number("bufrHeaderSubCentre", plan.sub_centre),
                              number("dataCategory", 31),
                              number("internationalDataSubCategory", plan.sub_category),
                              number("dataSubCategory", 0)};
@@ -344,8 +529,10 @@ std::string encode_bufr_message(const EccodesApi& api, const BufrMessagePlan& pl
   if (int e = h->set_long_array("unexpandedDescriptors", {plan.sequence}); e != 0)
     return failed("template " + std::to_string(plan.sequence), e);
 
-  for (const BufrKey& k : plan.data_keys)
+  for (const BufrKey& k : plan.data_keys) {
+    if (k.where_present && !has_key(*h, k.name.c_str())) continue;
     if (int e = set_key(*h, k); e != 0) return failed(k.name, e);
+  }
   if (int e = set_levels(*h, "depthBelowWaterSurface", plan.depth, setting); e != 0)
     return failed("depths", e);
   if (int e = set_levels(*h, "oceanographicWaterTemperature", plan.temperature, setting); e != 0)
@@ -353,6 +540,11 @@ std::string encode_bufr_message(const EccodesApi& api, const BufrMessagePlan& pl
   if (!plan.salinity.empty())
     if (int e = set_levels(*h, "salinity", plan.salinity, setting); e != 0)
       return failed("salinities", e);
+  // 3 15 006 comes from the library's tables: its qualifiers are set only
+  // where they have the place they have in 3 15 007's profile.
+  if (plan.sequence != kXctdTemplate || has_key(*h, "qualifierForGtsppQualityFlag"))
+    if (int e = set_qualifiers(*h, plan); e != 0 && plan.sequence != kXctdTemplate)
+      return failed("GTSPP qualifiers", e);
 
   if (int e = h->set_long("pack", 1); e != 0) return failed("packing", e);
   std::string bytes = h->message_bytes();

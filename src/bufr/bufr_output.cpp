@@ -41,6 +41,11 @@ void write_bufr_output(Run& run, const EccodesApi* api, const std::string& why) 
              "): " + why,
          name);
   BufrMessagePlan plan = plan_bufr_message(run);
+  // A message that would name no ship is not made; the report stands.
+  if (!plan.no_message.empty()) {
+    write_record(run.console(), plan.no_message);
+    return;
+  }
   for (const std::string& note : plan.notes) write_record(run.console(), note);
   std::string reason;
   std::string bytes = encode_bufr_message(*api, plan, reason);
