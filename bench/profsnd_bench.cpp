@@ -2,8 +2,8 @@
 // their cuts, the significant-level selection (a smooth cast, and a spiky
 // one that escalates the tolerances 49 times before it is rejected), and the
 // report encoder, and the BUFR message of 5000 and 20,000 levels (both
-// templates, the levels set as whole arrays or key by key, with the
-// process's peak memory). Each reports levels per second. Besides, a raw Sea-Bird file of a
+// templates, the levels written between ecCodes' parts or set by ecCodes,
+// with the process's peak memory). Each reports levels per second. Besides, a raw Sea-Bird file of a
 // million scans read and binned into its downcast, in scans per second.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -156,8 +156,9 @@ BENCHMARK(BM_EncodeReport)->Unit(benchmark::kMicrosecond);
 // The message of a smooth cast of 5000 or 20,000 levels, from the laid-out
 // values to the packed bytes: range 0 is the template (0: 3 15 007, 1:
 // 3 15 004 temperature only), range 1 the levels, range 2 how the levels
-// are set (0: whole arrays, 1: one key each). Most of the time and memory go
-// into ecCodes' expansion of the template. The peak memory is the
+// go in (0: written between ecCodes' parts of a one- and a two-level
+// message, the program's way; 1: ecCodes sets them as whole arrays, which
+// expands the whole template and takes most of the time and memory). The peak memory is the
 // process's: run one case at a time (--benchmark_filter) to read it.
 void BM_BufrMessage(benchmark::State& state) {
   std::string why;
@@ -187,7 +188,7 @@ void BM_BufrMessage(benchmark::State& state) {
   if (!b.run.temperature_only) plan.salinity.resize(levels);
   plan.extended_replications = {static_cast<long>(levels)};
   const LevelSetting setting =
-      state.range(2) == 0 ? LevelSetting::whole_arrays : LevelSetting::per_level_keys;
+      state.range(2) == 0 ? LevelSetting::spliced : LevelSetting::whole_arrays;
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::string message = encode_bufr_message(*api, plan, why, setting);
@@ -204,7 +205,7 @@ void BM_BufrMessage(benchmark::State& state) {
 }
 BENCHMARK(BM_BufrMessage)
     ->ArgsProduct({{0, 1}, {5000, 20000}, {0, 1}})
-    ->ArgNames({"xbt", "levels", "per_level_keys"})
+    ->ArgNames({"xbt", "levels", "ecCodes_arrays"})
     ->Unit(benchmark::kMillisecond);
 
 // A million raw scans at 24 a second: a descent of about 1 m/s to 1200 dbar

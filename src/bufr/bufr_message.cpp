@@ -485,12 +485,10 @@ BufrMessagePlan plan_bufr_message(const Run& run) {
   return plan;
 }
 
-std::string encode_bufr_message(const EccodesApi& api, const BufrMessagePlan& plan,
+namespace {
+
+std::string encode_with_eccodes(const EccodesApi& api, const BufrMessagePlan& plan,
                                 std::string& why, LevelSetting setting) {
-  if (!plan.no_message.empty()) {
-    why = plan.no_message;
-    return {};
-  }
   auto h = BufrHandle::from_sample(api, "BUFR4", why);
   if (!h) return {};
   auto failed = [&](const std::string& what, int error) {
@@ -550,6 +548,178 @@ std::string encode_bufr_message(const EccodesApi& api, const BufrMessagePlan& pl
   std::string bytes = h->message_bytes();
   if (bytes.empty()) why = "ecCodes gave no message";
   return bytes;
+}
+
+// Bits of a message, the first bit the highest of the first byte.
+std::uint64_t bits_at(std::string_view bytes, std::size_t from, int width) {
+  std::uint64_t v = 0;
+  for (int i = 0; i < width; ++i) {
+    const std::size_t bit = from + static_cast<std::size_t>(i);
+    v = (v << 1) | ((static_cast<unsigned char>(bytes[bit / 8]) >> (7 - bit % 8)) & 1u);
+  }
+  return v;
+}
+
+class BitWriter {
+ public:
+  void put(std::uint64_t value, int width) {
+    for (int i = width - 1; i >= 0; --i) {
+      if (bits_ % 8 == 0) bytes_.push_back('\0');
+      if ((value >> i) & 1u) bytes_.back() = static_cast<char>(bytes_.back() | (0x80 >> (bits_ % 8)));
+      ++bits_;
+    }
+  }
+  void copy(std::string_view from, std::size_t first, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) put(bits_at(from, first + i, 1), 1);
+  }
+  std::size_t bits() const { return bits_; }
+  std::string& bytes() { return bytes_; }
+
+ private:
+  std::string bytes_;
+  std::size_t bits_ = 0;
+};
+
+// One value of a level in its element: missing is all ones.
+void put_value(BitWriter& w, double value, int scale, int width) {
+  const std::uint64_t all_ones = (std::uint64_t{1} << width) - 1;
+  w.put(value == kBufrMissing ? all_ones
+                              : static_cast<std::uint64_t>(std::llround(value * power_of_ten(scale))),
+        width);
+}
+
+// The bits of level i as the template lays them out.
+void put_level(BitWriter& w, const BufrMessagePlan& plan, std::size_t i) {
+  constexpr int kQualifierBits = 6, kFlagBits = 4;
+  const std::uint64_t missing_flag = (1u << kFlagBits) - 1;
+  auto qualifier_and_flag = [&](std::size_t k) {
+    w.put(static_cast<std::uint64_t>(plan.level_qualifiers[k]), kQualifierBits);
+    w.put(missing_flag, kFlagBits);
+  };
+  if (plan.sequence == kXbtTemplate) {
+    put_value(w, plan.depth[i], kDepthCentimetres.scale, kDepthCentimetres.width);
+    qualifier_and_flag(0);
+    put_value(w, plan.temperature[i], kTemperature.scale, kTemperature.width);
+    qualifier_and_flag(1);
+    return;
+  }
+  put_value(w, plan.depth[i], kDepthDecimetres.scale, kDepthDecimetres.width);
+  qualifier_and_flag(0);
+  w.put((1u << 17) - 1, 17);  // 0 07 065 water pressure: missing
+  qualifier_and_flag(1);
+  put_value(w, plan.temperature[i], kTemperature.scale, kTemperature.width);
+  qualifier_and_flag(2);
+  put_value(w, plan.salinity[i], kSalinity.scale, kSalinity.width);
+  qualifier_and_flag(3);
+}
+
+// Bits of one level, and of what follows the profile: in 3 15 007 the two
+// one-bit counts (0 31 000) of the current and oxygen profiles.
+std::size_t level_bits(long sequence) { return sequence == kXbtTemplate ? 55 : 106; }
+std::size_t bits_after_levels(long sequence) { return sequence == kXbtTemplate ? 0 : 2; }
+
+std::uint32_t bytes_at(std::string_view b, std::size_t at, int count) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < count; ++i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+  return v;
+}
+
+void put_bytes(std::string& b, std::size_t at, std::uint32_t value, int count) {
+  for (int i = count - 1; i >= 0; --i, value >>= 8) b[at + i] = static_cast<char>(value & 0xFF);
+}
+
+// The plan with its first level only, repeated count times.
+BufrMessagePlan first_level(const BufrMessagePlan& plan, std::size_t count) {
+  BufrMessagePlan p = plan;
+  p.depth.assign(count, plan.depth[0]);
+  p.temperature.assign(count, plan.temperature[0]);
+  if (!plan.salinity.empty()) p.salinity.assign(count, plan.salinity[0]);
+  p.extended_replications = {static_cast<long>(count)};
+  return p;
+}
+
+// The message of every level from those of one and two levels; empty when
+// their layout is not the one expected (the caller encodes it whole).
+std::string spliced_message(const std::string& one, const std::string& two,
+                            const BufrMessagePlan& plan) {
+  // Sections 0 to 3 are the same whatever the levels; section 4 starts
+  // after them. Section 1 gives whether there is a section 2.
+  constexpr std::size_t kSection0 = 8;
+  if (one.size() < 16 || two.size() < 16 || one.compare(0, 4, "BUFR") != 0) return {};
+  std::size_t at = kSection0;
+  const std::size_t section1 = bytes_at(one, at, 3);
+  const bool has_section2 = (static_cast<unsigned char>(one[at + 9]) & 0x80) != 0;
+  at += section1;
+  if (has_section2) at += bytes_at(one, at, 3);
+  at += bytes_at(one, at, 3);  // section 3
+  const std::size_t section4 = at;
+  if (two.size() < section4 + 4 || two.compare(8, section4 - 8, one, 8, section4 - 8) != 0)
+    return {};
+  const std::string_view data_one = std::string_view(one).substr(section4 + 4, bytes_at(one, section4, 3) - 4);
+  const std::string_view data_two = std::string_view(two).substr(section4 + 4, bytes_at(two, section4, 3) - 4);
+
+  // The 16-bit count of levels is where the two first differ: 1 against 2
+  // differ in its second-last bit.
+  std::size_t diff = 0;
+  const std::size_t common = std::min(data_one.size(), data_two.size()) * 8;
+  while (diff < common && bits_at(data_one, diff, 1) == bits_at(data_two, diff, 1)) ++diff;
+  if (diff < 14 || diff >= common) return {};
+  const std::size_t count_at = diff - 14;
+  const std::size_t k = level_bits(plan.sequence);
+  const std::size_t after = bits_after_levels(plan.sequence);
+  const std::size_t end_one = count_at + 16 + k + after;
+  if (bits_at(data_one, count_at, 16) != 1 || bits_at(data_two, count_at, 16) != 2 ||
+      end_one > data_one.size() * 8 || (end_one + 7) / 8 > data_one.size() ||
+      (end_one + k + 7) / 8 > data_two.size())
+    return {};
+  // The level ecCodes wrote is the one written here.
+  BitWriter check;
+  put_level(check, plan, 0);
+  for (std::size_t i = 0; i < k; ++i)
+    if (bits_at(check.bytes(), i, 1) != bits_at(data_one, count_at + 16 + i, 1)) return {};
+  // ecCodes pads the data to whole octets.
+  const auto section_length = [](std::size_t bits) { return 4 + (bits + 7) / 8; };
+  if (section_length(end_one) != bytes_at(one, section4, 3) ||
+      section_length(end_one + k) != bytes_at(two, section4, 3))
+    return {};
+
+  BitWriter w;
+  w.copy(data_one, 0, count_at);
+  w.put(plan.depth.size(), 16);
+  for (std::size_t i = 0; i < plan.depth.size(); ++i) put_level(w, plan, i);
+  w.copy(data_one, count_at + 16 + k, after);
+  const std::size_t length = section_length(w.bits());
+  std::string data = std::move(w.bytes());
+  data.resize(length - 4, '\0');
+
+  std::string message = one.substr(0, section4 + 4);
+  put_bytes(message, section4, static_cast<std::uint32_t>(length), 3);
+  message += data;
+  message += "7777";
+  put_bytes(message, 4, static_cast<std::uint32_t>(message.size()), 3);
+  return message;
+}
+
+}  // namespace
+
+std::string encode_bufr_message(const EccodesApi& api, const BufrMessagePlan& plan,
+                                std::string& why, LevelSetting setting) {
+  if (!plan.no_message.empty()) {
+    why = plan.no_message;
+    return {};
+  }
+  // The 16-bit count holds at most 65535 levels.
+  if (setting == LevelSetting::spliced && plan.sequence != kXctdTemplate && !plan.depth.empty() &&
+      plan.depth.size() <= 65535) {
+    std::string one = encode_with_eccodes(api, first_level(plan, 1), why, LevelSetting::whole_arrays);
+    if (one.empty()) return {};
+    std::string two = encode_with_eccodes(api, first_level(plan, 2), why, LevelSetting::whole_arrays);
+    if (two.empty()) return {};
+    if (std::string message = spliced_message(one, two, plan); !message.empty()) return message;
+  }
+  return encode_with_eccodes(api, plan, why,
+                             setting == LevelSetting::per_level_keys ? LevelSetting::per_level_keys
+                                                                     : LevelSetting::whole_arrays);
 }
 
 }  // namespace profsnd

@@ -72,13 +72,18 @@ long xctd_template_tables(const EccodesApi& api);
 std::string profile_identifier(const std::string& ship, long year, int month, int day, int hour,
                                int minute, double latitude, double longitude);
 
-// How the levels go into the message: each value array set whole by its key
-// name, or every value by its own ranked key ("#7#salinity").
-enum class LevelSetting { whole_arrays, per_level_keys };
+// How the levels go into the message. ecCodes expands the whole replicated
+// template into one key per value, about 30 kB a level in 3 15 007, so
+// by default (spliced) it encodes the cast with one level and with two,
+// and the levels' bits are written here between the parts that come before
+// and after them: the same message without the expansion (3 15 004 and
+// 3 15 007; 3 15 006, whose layout comes from the library, is encoded
+// whole). Or ecCodes encodes every level: each value array set whole by its
+// key name, or every value by its own ranked key ("#7#salinity").
+enum class LevelSetting { spliced, whole_arrays, per_level_keys };
 
 // The encoded message, or empty with ecCodes' reason in why.
 std::string encode_bufr_message(const EccodesApi& api, const BufrMessagePlan& plan,
-                                std::string& why,
-                                LevelSetting setting = LevelSetting::whole_arrays);
+                                std::string& why, LevelSetting setting = LevelSetting::spliced);
 
 }  // namespace profsnd

@@ -412,15 +412,28 @@ TEST(BufrMessage, TemperatureOnlyCastHoldsCentimetresAndNoSalinity) {
       << t.transcript();
 }
 
-TEST(BufrMessage, PerLevelKeysGiveTheSameMessageAsWholeArrays) {
-  TestRun t;
-  make_cast(t, {{2.0f, 10.0f, 35.0f}, {-1.0f, 9.0f, 34.0f}, {30.0f, 8.0f, 34.5f}}, false);
-  BufrMessagePlan plan = plan_bufr_message(t.run);
-  std::string why;
-  std::string arrays = encode_bufr_message(eccodes(), plan, why, LevelSetting::whole_arrays);
-  std::string keys = encode_bufr_message(eccodes(), plan, why, LevelSetting::per_level_keys);
-  ASSERT_FALSE(arrays.empty()) << why;
-  EXPECT_EQ(arrays, keys);
+// The levels written between ecCodes' parts, set as whole arrays, or key by
+// key: one message, byte for byte, in both templates, with values set
+// missing at the first level and later.
+TEST(BufrMessage, SplicedLevelsGiveTheSameMessageAsEcCodesAlone) {
+  for (bool temperature_only : {false, true}) {
+    SCOPED_TRACE(temperature_only ? "3 15 004" : "3 15 007");
+    TestRun t;
+    std::vector<Level> levels = {{-1.0f, 61.0f, 35.0f}, {2.0f, 10.0f, -1.0f}, {30.0f, -1.85f, 34.5f}};
+    for (int i = 0; i < 300; ++i)
+      levels.push_back({31.0f + 0.37f * static_cast<float>(i), 8.0f - 0.01f * static_cast<float>(i),
+                        34.0f + 0.001f * static_cast<float>(i)});
+    make_cast(t, levels, temperature_only);
+    BufrMessagePlan plan = plan_bufr_message(t.run);
+    std::string why;
+    std::string spliced = encode_bufr_message(eccodes(), plan, why);
+    ASSERT_FALSE(spliced.empty()) << why;
+    std::string arrays = encode_bufr_message(eccodes(), plan, why, LevelSetting::whole_arrays);
+    std::string keys = encode_bufr_message(eccodes(), plan, why, LevelSetting::per_level_keys);
+    ASSERT_FALSE(arrays.empty()) << why;
+    EXPECT_EQ(spliced, arrays);
+    EXPECT_EQ(keys, arrays);
+  }
 }
 
 // One entry of a template as WMO Table D and its notes give it, in the
