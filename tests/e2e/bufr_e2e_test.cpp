@@ -169,6 +169,23 @@ TEST(BufrEndToEnd, XctdTemplateWhereTheLibraryHasIt) {
   }
 }
 
+// The operator's position goes into the message as typed, where the report
+// rounds it to whole minutes.
+TEST(BufrEndToEnd, TypedPositionAsTyped) {
+  TempDir dir;
+  dir.write("XCTD1.CTD", read_text(source_path("tests/fixtures/layouts/XCTD-0S1120220617_1m.CTD")));
+  // Drop number, dialog, the two position pauses, the loader's pause, the
+  // position, the selection's pause, no plot, the report's ENTER, no change.
+  auto r = run_profsnd({"--bufr", "XCTD1.CTD", "M", "N", "CALL", "OUT.DAT", ".01", ".04"},
+                       "7\nN\n" + std::string(10, '\n') + "\n\n\n35 30.5 N 140 10.25 E\n\nN\n\nN\n",
+                       dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(read_text(dir.file("OUT.DAT")).rfind("KKXX170621436/1353114010", 0), 0u);
+  std::string dump = output_of("bufr_dump -p '" + dir.file("OUT.DAT.bufr") + "' 2>&1");
+  EXPECT_TRUE(has_line(dump, "latitude=35.5083")) << dump.substr(0, 2000);
+  EXPECT_TRUE(has_line(dump, "longitude=140.171")) << dump.substr(0, 2000);
+}
+
 TEST(BufrEndToEnd, NoReportNoMessage) {
   TempDir dir;
   copy_fixture(dir, "tests/fixtures/tesac/ONELEVEL.TXT");
