@@ -1,9 +1,9 @@
 // Timings of the hot paths on a 5000-level cast: loading the data lines with
 // their cuts, the significant-level selection (a smooth cast, and a spiky
 // one that escalates the tolerances 49 times before it is rejected), and the
-// report encoder, and the BUFR message of the whole cast (both templates,
-// the levels set as whole arrays or key by key, with the process's peak
-// memory). Each reports levels per second. Besides, a raw Sea-Bird file of a
+// report encoder, and the BUFR message of 5000 and 20,000 levels (both
+// templates, the levels written between ecCodes' parts or set by ecCodes,
+// with the process's peak memory). Each reports levels per second. Besides, a raw Sea-Bird file of a
 // million scans read and binned into its downcast, in scans per second.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -153,10 +153,13 @@ void BM_EncodeReport(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeReport)->Unit(benchmark::kMicrosecond);
 
-// The message of a 5000-level cast, from the laid-out values to the packed
-// bytes: range 0 is the template (0: 3 15 007, 1: 3 15 004 temperature
-// only), range 1 how the levels are set (0: whole arrays, 1: one key each).
-// Most of the time and memory go into ecCodes' expansion of the template.
+// The message of a smooth cast of 5000 or 20,000 levels, from the laid-out
+// values to the packed bytes: range 0 is the template (0: 3 15 007, 1:
+// 3 15 004 temperature only), range 1 the levels, range 2 how the levels
+// go in (0: written between ecCodes' parts of a one- and a two-level
+// message, the program's way; 1: ecCodes sets them as whole arrays, which
+// expands the whole template and takes most of the time and memory). The peak memory is the
+// process's: run one case at a time (--benchmark_filter) to read it.
 void BM_BufrMessage(benchmark::State& state) {
   std::string why;
   const EccodesApi* api = load_eccodes(why);
@@ -167,9 +170,25 @@ void BM_BufrMessage(benchmark::State& state) {
   BenchRun b;
   fill_smooth(b.run);
   b.run.temperature_only = state.range(0) == 1;
+  b.run.header.call_sign = "SHIP1";
+  BufrMessagePlan plan = plan_bufr_message(b.run);
+  // More levels than the profile holds continue its smooth shape, in the
+  // resolution of the template's elements.
+  const auto levels = static_cast<std::size_t>(state.range(1));
+  const double per_metre = b.run.temperature_only ? 100.0 : 10.0;
+  for (std::size_t l = plan.depth.size(); l < levels; ++l) {
+    const float z = 2.0f + 0.2f * static_cast<float>(l);
+    plan.depth.push_back(std::round(z * per_metre) / per_metre);
+    plan.temperature.push_back(std::round((smooth_temperature(z) + 273.15) * 100.0) / 100.0);
+    if (!b.run.temperature_only)
+      plan.salinity.push_back(std::round(smooth_salinity(z) * 1000.0) / 1000.0);
+  }
+  plan.depth.resize(levels);
+  plan.temperature.resize(levels);
+  if (!b.run.temperature_only) plan.salinity.resize(levels);
+  plan.extended_replications = {static_cast<long>(levels)};
   const LevelSetting setting =
-      state.range(1) == 0 ? LevelSetting::whole_arrays : LevelSetting::per_level_keys;
-  const BufrMessagePlan plan = plan_bufr_message(b.run);
+      state.range(2) == 0 ? LevelSetting::spliced : LevelSetting::whole_arrays;
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::string message = encode_bufr_message(*api, plan, why, setting);
@@ -181,11 +200,12 @@ void BM_BufrMessage(benchmark::State& state) {
   ::getrusage(RUSAGE_SELF, &usage);
   state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  count_levels(state);
+  state.counters["levels"] = benchmark::Counter(static_cast<double>(levels),
+                                                benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_BufrMessage)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->ArgNames({"xbt", "per_level_keys"})
+    ->ArgsProduct({{0, 1}, {5000, 20000}, {0, 1}})
+    ->ArgNames({"xbt", "levels", "ecCodes_arrays"})
     ->Unit(benchmark::kMillisecond);
 
 // A million raw scans at 24 a second: a descent of about 1 m/s to 1200 dbar

@@ -1,7 +1,8 @@
 // The BUFR message of real casts and of made ones, decoded again with
-// ecCodes: the identification, the instrument and every level the loader
-// kept, within the template's resolution; values the template cannot hold;
-// the file and its failures.
+// ecCodes: every entry of both templates, the ship and the profile
+// identifier, the position as read, the instrument and every level the
+// loader kept, within the template's resolution; values the template cannot
+// hold; no message without a ship; the file and its failures.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,6 +60,11 @@ class Decoded {
     return v;
   }
   bool missing(const char* key) const { return h_->is_missing(key); }
+  std::vector<double> all(const char* key) const {
+    std::vector<double> v;
+    EXPECT_EQ(h_->get_double_array(key, v), 0) << key;
+    return v;
+  }
   // The last n values of a key: the profile's levels.
   std::vector<double> levels(const char* key, int n) const {
     std::vector<double> all;
@@ -179,7 +185,10 @@ TEST(BufrMessage, WorkedExampleInTheCtdTemplate) {
   EXPECT_EQ(m.number("typicalHour"), 23);
   EXPECT_EQ(m.number("typicalMinute"), 5);
   EXPECT_EQ(m.text("shipOrMobileLandStationIdentifier"), "CALLSIGN");
-  EXPECT_EQ(m.text("uniqueIdentifierForProfile"), "WORKED");
+  EXPECT_EQ(m.text("uniqueIdentifierForProfile"),
+            profile_identifier("CALLSIGN", 1993, 12, 31, 23, 5, 45.5, -65.5));
+  EXPECT_EQ(m.number("bufrHeaderCentre"), 65535);
+  EXPECT_EQ(m.number("bufrHeaderSubCentre"), 0);
   EXPECT_EQ(m.number("year"), 1993);
   EXPECT_EQ(m.number("month"), 12);
   EXPECT_EQ(m.number("day"), 31);
@@ -191,7 +200,7 @@ TEST(BufrMessage, WorkedExampleInTheCtdTemplate) {
   EXPECT_EQ(m.number("indicatorForDigitization"), 0);
   EXPECT_EQ(m.number("directionOfProfile"), 1);
   // A plain file names no instrument and says nothing of its depths.
-  EXPECT_TRUE(m.missing("#2#instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement"));
+  EXPECT_TRUE(m.missing("#3#instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement"));
   EXPECT_TRUE(m.missing("waterTemperatureProfileRecorderTypes"));
   EXPECT_TRUE(m.missing("methodOfDepthCalculation"));
   EXPECT_EQ(m.number("extendedDelayedDescriptorReplicationFactor"), 2);
@@ -211,7 +220,6 @@ struct RealCast {
   long instrument;      // 0: missing
   long recorder;        // 0: missing
   long depth_method;    // -1: missing (and not in the XBT template)
-  const char* identifier;
 };
 
 class RealCasts : public ::testing::TestWithParam<RealCast> {};
@@ -224,24 +232,27 @@ TEST_P(RealCasts, EveryKeptLevelAndTheInstrument) {
   TestRun t(std::string(40, '\n'));
   read_cast(t, c.kind, dir.path(), c.file);
   ASSERT_GE(t.run.header.level_count, 2);
+  // The transmission system's placeholder in the report; the message takes
+  // the call sign of the settings.
   t.run.header.call_sign = "]        ";
+  t.run.settings.call_sign = "ship1";
   Decoded m = written_message(t, dir);
 
   EXPECT_EQ(m.number("unexpandedDescriptors"), c.sequence);
   EXPECT_EQ(m.number("internationalDataSubCategory"), c.sequence == kCtdTemplate ? 5 : 3);
-  EXPECT_TRUE(m.missing("shipOrMobileLandStationIdentifier"));
-  EXPECT_EQ(m.text("uniqueIdentifierForProfile"), c.identifier);
+  EXPECT_EQ(m.text("shipOrMobileLandStationIdentifier"), "SHIP1");
   const bool ctd = c.sequence == kCtdTemplate;
-  const char* instrument = ctd ? "#2#instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement"
+  const char* instrument = ctd ? "#3#instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement"
                                : "instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement";
   if (c.instrument) {
     EXPECT_EQ(m.number(instrument), c.instrument);
   } else {
     EXPECT_TRUE(m.missing(instrument));
   }
-  if (ctd && c.instrument) {
-    EXPECT_EQ(m.number("#3#instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement"),
-              c.instrument);
+  if (ctd) {
+    // The surface values' instrument and the cancel entry after them.
+    EXPECT_TRUE(m.missing("#1#instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement"));
+    EXPECT_TRUE(m.missing("#2#instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement"));
   }
   if (c.recorder) {
     EXPECT_EQ(m.number("waterTemperatureProfileRecorderTypes"), c.recorder);
@@ -259,30 +270,44 @@ TEST_P(RealCasts, EveryKeptLevelAndTheInstrument) {
   EXPECT_EQ(m.number("day"), h.day);
   EXPECT_EQ(m.number("hour"), h.hour);
   EXPECT_EQ(m.number("minute"), h.minute);
-  const double lat = (h.lat_degrees + h.lat_minutes / 60.0) * (h.lat_hemisphere == 'N' ? 1 : -1);
-  const double lon = (h.lon_degrees + h.lon_minutes / 60.0) * (h.lon_hemisphere == 'E' ? 1 : -1);
-  EXPECT_NEAR(m.real("latitude"), lat, 1e-5);
-  EXPECT_NEAR(m.real("longitude"), lon, 1e-5);
+  const double lat =
+      (h.lat_degrees + h.lat_minutes_read / 60.0) * (h.lat_hemisphere == 'N' ? 1 : -1);
+  const double lon =
+      (h.lon_degrees + h.lon_minutes_read / 60.0) * (h.lon_hemisphere == 'E' ? 1 : -1);
+  EXPECT_NEAR(m.real("latitude"), lat, 0.6e-5);
+  EXPECT_NEAR(m.real("longitude"), lon, 0.6e-5);
+  EXPECT_EQ(m.text("uniqueIdentifierForProfile"),
+            profile_identifier("SHIP1", year, h.month, h.day, h.hour, h.minute,
+                               m.real("latitude"), m.real("longitude")));
   expect_levels(m, t.run);
+
+  // The GTSPP qualifiers: each level's, and in the XBT template the one
+  // after the total water depth (the cancel entry after it missing).
+  const std::vector<double> per_level =
+      ctd ? std::vector<double>{13, 10, 11, 12} : std::vector<double>{13, 11};
+  std::vector<double> expected = ctd ? std::vector<double>{} : std::vector<double>{4, kBufrMissing};
+  for (int i = 0; i < h.level_count; ++i)
+    expected.insert(expected.end(), per_level.begin(), per_level.end());
+  EXPECT_EQ(m.all("qualifierForGtsppQualityFlag"), expected);
+  for (double flag : m.all("globalGtsppQualityFlag")) EXPECT_EQ(flag, kBufrMissing);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casts, RealCasts,
     ::testing::Values(
         RealCast{"SeaBirdPair", Kind::seabird_pair, "tests/fixtures/seabird/SHIP1.HDR", "SHIP1",
-                 kCtdTemplate, 903, 0, 1, "SHIP1"},
+                 kCtdTemplate, 903, 0, 1},
         RealCast{"SippicanT5TemperatureOnly", Kind::sippican,
-                 "tests/fixtures/edf/mk21/T5_00004.EDF", "T5_00004.EDF", kXbtTemplate, 11, 6, -1,
-                 "T5_00004"},
+                 "tests/fixtures/edf/mk21/T5_00004.EDF", "T5_00004.EDF", kXbtTemplate, 11, 6, -1},
         // The 1995 fall-rate equation (6.691) makes a T-4 code 2.
         RealCast{"SippicanT4Hanawa", Kind::sippican, "tests/fixtures/edf/mk21/oce_xbt.edf",
-                 "OCE_XBT.EDF", kXbtTemplate, 2, 6, -1, "OCE_XBT"},
+                 "OCE_XBT.EDF", kXbtTemplate, 2, 6, -1},
         RealCast{"SippicanXctd", Kind::sippican, "tests/fixtures/edf/mk21/C3_00010.EDF",
-                 "C3_00010.EDF", kCtdTemplate, 700, 6, 0, "C3_00010"},
+                 "C3_00010.EDF", kCtdTemplate, 700, 6, 0},
         RealCast{"TskCsv", Kind::tsk, "tests/fixtures/startup/XCTD1.CSV", "XCTD1.CSV",
-                 kCtdTemplate, 741, 45, 0, "XCTD1"},
+                 kCtdTemplate, 741, 45, 0},
         RealCast{"TskMk130Xbt", Kind::tsk, "tests/fixtures/layouts/MK130T07.XBT", "MK130T07.XBT",
-                 kXbtTemplate, 221, 49, -1, "MK130T07"}),
+                 kXbtTemplate, 221, 49, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A made cast: levels of the given depth, temperature and salinity.
@@ -306,6 +331,8 @@ void make_cast(TestRun& t, const std::vector<Level>& levels, bool temperature_on
   h.salinity_accurate = 'y';
   h.input_name = "ICE.TXT";
   h.call_sign = "ABCD";
+  h.lat_minutes_read = 5.0f;
+  h.lon_minutes_read = 59.0f;
   h.level_count = static_cast<std::int16_t>(levels.size());
   for (std::size_t i = 0; i < levels.size(); ++i) {
     const int l = static_cast<int>(i) + 1;
@@ -332,7 +359,6 @@ TEST(BufrMessage, NegativeTemperaturesAndTheSouthernHemisphere) {
   EXPECT_EQ(m.number("year"), 2024);
   EXPECT_EQ(m.number("day"), 29);
   EXPECT_EQ(m.text("shipOrMobileLandStationIdentifier"), "ABCD");
-  EXPECT_EQ(m.text("uniqueIdentifierForProfile"), "ICE");
   EXPECT_EQ(m.number("#2#methodOfSalinityOrDepthMeasurement"), 1);
   expect_levels(m, t.run);
 }
@@ -386,15 +412,398 @@ TEST(BufrMessage, TemperatureOnlyCastHoldsCentimetresAndNoSalinity) {
       << t.transcript();
 }
 
-TEST(BufrMessage, PerLevelKeysGiveTheSameMessageAsWholeArrays) {
+// The levels written between ecCodes' parts, set as whole arrays, or key by
+// key: one message, byte for byte, in both templates, with values set
+// missing at the first level and later.
+TEST(BufrMessage, SplicedLevelsGiveTheSameMessageAsEcCodesAlone) {
+  for (bool temperature_only : {false, true}) {
+    SCOPED_TRACE(temperature_only ? "3 15 004" : "3 15 007");
+    TestRun t;
+    std::vector<Level> levels = {{-1.0f, 61.0f, 35.0f}, {2.0f, 10.0f, -1.0f}, {30.0f, -1.85f, 34.5f}};
+    for (int i = 0; i < 300; ++i)
+      levels.push_back({31.0f + 0.37f * static_cast<float>(i), 8.0f - 0.01f * static_cast<float>(i),
+                        34.0f + 0.001f * static_cast<float>(i)});
+    make_cast(t, levels, temperature_only);
+    BufrMessagePlan plan = plan_bufr_message(t.run);
+    std::string why;
+    std::string spliced = encode_bufr_message(eccodes(), plan, why);
+    ASSERT_FALSE(spliced.empty()) << why;
+    std::string arrays = encode_bufr_message(eccodes(), plan, why, LevelSetting::whole_arrays);
+    std::string keys = encode_bufr_message(eccodes(), plan, why, LevelSetting::per_level_keys);
+    ASSERT_FALSE(arrays.empty()) << why;
+    EXPECT_EQ(spliced, arrays);
+    EXPECT_EQ(keys, arrays);
+  }
+}
+
+// One entry of a template as WMO Table D and its notes give it, in the
+// order of the template with its sequences expanded (a delayed replication
+// once, with the count of what it repeats): its descriptor, its key (ranked
+// where the template has it more than once; none for a replication and
+// for what a replication of 0 leaves out) and what it holds here.
+struct Entry {
+  long descriptor;
+  const char* key = nullptr;
+  enum Holds { missing, number, text, real, any } holds = missing;
+  double value = 0;
+  const char* words = "";
+};
+
+constexpr auto kMissing = Entry::missing;
+
+// Decodes the message of the settings below and checks each entry before
+// the profile, then the profile's first level.
+void expect_template(const Decoded& m, const std::vector<Entry>& entries) {
+  std::vector<double> expanded = m.all("expandedDescriptors");
+  ASSERT_GE(expanded.size(), entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const Entry& e = entries[i];
+    SCOPED_TRACE(std::to_string(i) + ": " + std::to_string(e.descriptor));
+    EXPECT_EQ(static_cast<long>(expanded[i]), e.descriptor);
+    if (!e.key) continue;
+    switch (e.holds) {
+      case Entry::missing: EXPECT_TRUE(m.missing(e.key)); break;
+      case Entry::number: EXPECT_EQ(m.number(e.key), static_cast<long>(e.value)); break;
+      case Entry::real: EXPECT_NEAR(m.real(e.key), e.value, 1e-5); break;
+      case Entry::text: EXPECT_EQ(m.text(e.key), e.words); break;
+      case Entry::any: EXPECT_FALSE(m.missing(e.key)); break;
+    }
+  }
+}
+
+void set_ship(Run& run) {
+  run.header.call_sign = "]        ";
+  run.settings.call_sign = "SHIP1";
+  run.settings.bufr.imo_number = "9123456";
+  run.settings.bufr.ship_name = "Training Vessel";
+  run.settings.bufr.wmo_platform_id = "4801234";
+  run.settings.bufr.centre = 74;
+  run.settings.bufr.sub_centre = 3;
+}
+
+TEST(BufrTemplates, ShipLoweredCtdEntryByEntry) {
+  TempDir dir;
+  copy_to(dir, "tests/fixtures/seabird/SHIP1.HDR");
+  copy_to(dir, "tests/fixtures/seabird/SHIP1.ASC");
+  TestRun t(std::string(40, '\n'));
+  read_cast(t, Kind::seabird_pair, dir.path(), "SHIP1");
+  set_ship(t.run);
+  Decoded m = written_message(t, dir);
+  EXPECT_EQ(m.number("bufrHeaderCentre"), 74);
+  EXPECT_EQ(m.number("bufrHeaderSubCentre"), 3);
+  const long n = t.run.header.level_count;
+  const std::vector<Entry> entries = {
+      // 3 01 003: the ship's call sign and motion.
+      {1011, "shipOrMobileLandStationIdentifier", Entry::text, 0, "SHIP1"},
+      {1012, "directionOfMotionOfMovingObservingPlatform", kMissing},
+      {1013, "movingObservingPlatformSpeed", kMissing},
+      {1019, "longStationName", Entry::text, 0, "Training Vessel"},
+      {1103, "imoNumber", Entry::number, 9123456},
+      // "Set to missing, if ship's call sign is reported".
+      {1087, "marineObservingPlatformIdentifier", kMissing},
+      {1036, "agencyInChargeOfOperatingObservingPlatform", kMissing},
+      // "Set to missing, if no cruise identifier is reported".
+      {1115, "identifierOfTheCruiseOrMission", kMissing},
+      {1080, "shipLineNumberAccordingToSoop", kMissing},
+      {5036, "shipTransectNumberAccordingToSoop", kMissing},
+      // The upload time 22:10 in time zone -5.
+      {4001, "year", Entry::number, 2000},
+      {4002, "month", Entry::number, 1},
+      {4003, "day", Entry::number, 1},
+      {4004, "hour", Entry::number, 3},
+      {4005, "minute", Entry::number, 10},
+      {5001, "latitude", Entry::real, 60.5},
+      {6001, "longitude", Entry::real, -25.25},
+      {1079, "uniqueIdentifierForProfile", Entry::any},  // checked below
+      // "Cast/station number along the line/transect": a CTD has none.
+      {1023, "observationSequenceNumber", kMissing},
+      {22063, "totalWaterDepth", kMissing},
+      // Surface pressure (3 02 001), waves (3 02 021), temperature and
+      // humidity (3 02 052), wind (3 02 059): none.
+      {104000},
+      {31000, "#1#shortDelayedDescriptorReplicationFactor", Entry::number, 0},
+      {10004}, {10051}, {10061}, {10063},
+      {103000},
+      {31000, "#2#shortDelayedDescriptorReplicationFactor", Entry::number, 0},
+      {22001}, {22011}, {22021},
+      {107000},
+      {31000, "#3#shortDelayedDescriptorReplicationFactor", Entry::number, 0},
+      {7032}, {7033}, {12101}, {2039}, {12102}, {12103}, {13003},
+      {114000},
+      {31000, "#4#shortDelayedDescriptorReplicationFactor", Entry::number, 0},
+      {7032}, {7033}, {2002}, {8021}, {4025}, {11001}, {11002}, {8021},
+      {4025}, {11043}, {11041}, {4025}, {11043}, {11041},
+      // Surface temperature, salinity and current: none.
+      {22067, "#1#instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement", kMissing},
+      {2171, "#1#instrumentSerialNumberForWaterTemperatureProfile", kMissing},
+      {2038, "#1#methodOfWaterTemperatureAndOrOrSalinityMeasurement", kMissing},
+      {7063, "#1#depthBelowWaterSurface", kMissing},
+      {22045, "#1#oceanographicWaterTemperature", kMissing},
+      {2033, "#1#methodOfSalinityOrDepthMeasurement", kMissing},
+      {7063, "#2#depthBelowWaterSurface", kMissing},
+      {22064, "#1#salinity", kMissing},
+      {2031, "durationAndTimeOfCurrentMeasurement", kMissing},
+      {3010, "methodOfSeaOrWaterCurrentMeasurement", kMissing},
+      {2040, "methodOfRemovingVelocityAndMotionOfPlatformFromCurrent", kMissing},
+      {22005, "seaSurfaceCurrentDirection", kMissing},
+      {22032, "speedOfSeaSurfaceCurrent", kMissing},
+      // "Set to missing (cancel)", both.
+      {2171, "#2#instrumentSerialNumberForWaterTemperatureProfile", kMissing},
+      {22067, "#2#instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement", kMissing},
+      // The profile: a CTD sensor (4), the SEA-BIRD CTD (903), no deck unit
+      // or serial number known, salinity better than 0.02 (1), values at
+      // fixed depths (0), downwards (1), depth from pressure (1).
+      {2038, "#2#methodOfWaterTemperatureAndOrOrSalinityMeasurement", Entry::number, 4},
+      {22067, "#3#instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement", Entry::number,
+       903},
+      {22068, "waterTemperatureProfileRecorderTypes", kMissing},
+      {2171, "#3#instrumentSerialNumberForWaterTemperatureProfile", kMissing},
+      {2033, "#2#methodOfSalinityOrDepthMeasurement", Entry::number, 1},
+      {2032, "indicatorForDigitization", Entry::number, 0},
+      {22056, "directionOfProfile", Entry::number, 1},
+      {3011, "methodOfDepthCalculation", Entry::number, 1},
+      // 3 06 035: every level; the first one here.
+      {112000},
+      {31002, "extendedDelayedDescriptorReplicationFactor", Entry::number, static_cast<double>(n)},
+      {7062, "#3#depthBelowWaterSurface", Entry::any},
+      {8080, "#1#qualifierForGtsppQualityFlag", Entry::number, 13},
+      {33050, "#1#globalGtsppQualityFlag", kMissing},
+      {7065, "#1#waterPressure", kMissing},
+      {8080, "#2#qualifierForGtsppQualityFlag", Entry::number, 10},
+      {33050, "#2#globalGtsppQualityFlag", kMissing},
+      {22043, "#2#oceanographicWaterTemperature", Entry::any},
+      {8080, "#3#qualifierForGtsppQualityFlag", Entry::number, 11},
+      {33050, "#3#globalGtsppQualityFlag", kMissing},
+      {22064, "#2#salinity", Entry::any},
+      {8080, "#4#qualifierForGtsppQualityFlag", Entry::number, 12},
+      {33050, "#4#globalGtsppQualityFlag", kMissing},
+      // Current profile (3 06 036) and dissolved oxygen (3 06 037): none.
+      {120000},
+      {31000, "#5#shortDelayedDescriptorReplicationFactor", Entry::number, 0},
+      {2032}, {3010}, {2031}, {2040}, {22056}, {3011},
+      {112000}, {31002}, {7062}, {8080}, {33050}, {7065}, {8080}, {33050},
+      {22031}, {8080}, {33050}, {22004}, {8080}, {33050},
+      {114000},
+      {31000, "#6#shortDelayedDescriptorReplicationFactor", Entry::number, 0},
+      {2032}, {3012}, {3011},
+      {109000}, {31002}, {7062}, {8080}, {33050}, {7065}, {8080}, {33050},
+      {22188}, {8080}, {33050},
+  };
+  expect_template(m, entries);
+  EXPECT_EQ(m.all("expandedDescriptors").size(), entries.size());
+  EXPECT_EQ(m.text("uniqueIdentifierForProfile"),
+            profile_identifier("SHIP1", 2000, 1, 1, 3, 10, 60.5, -25.25));
+}
+
+TEST(BufrTemplates, XbtEntryByEntry) {
+  TempDir dir;
+  copy_to(dir, "tests/fixtures/edf/mk21/T5_00004.EDF");
+  TestRun t(std::string(40, '\n'));
+  read_cast(t, Kind::sippican, dir.path(), "T5_00004.EDF");
+  set_ship(t.run);
+  // A ship known by its WMO identifier only: the XBT template's note gives
+  // the identifier where the call sign is missing, and the other way round.
+  t.run.settings.call_sign.clear();
+  Decoded m = written_message(t, dir);
+  const long n = t.run.header.level_count;
+  const std::vector<Entry> entries = {
+      {1079, "uniqueIdentifierForProfile", Entry::any},  // a hexadecimal string
+      {1011, "shipOrMobileLandStationIdentifier", kMissing},
+      {1103, "imoNumber", Entry::number, 9123456},
+      {1087, "marineObservingPlatformIdentifier", Entry::number, 4801234},
+      {1019, "longStationName", Entry::text, 0, "Training Vessel"},
+      {1080, "shipLineNumberAccordingToSoop", kMissing},
+      {5036, "shipTransectNumberAccordingToSoop", kMissing},
+      {1036, "agencyInChargeOfOperatingObservingPlatform", kMissing},
+      {1013, "movingObservingPlatformSpeed", kMissing},
+      {1012, "directionOfMotionOfMovingObservingPlatform", kMissing},
+      {4001, "year", Entry::number, 2023},
+      {4002, "month", Entry::number, 1},
+      {4003, "day", Entry::number, 17},
+      {4004, "hour", Entry::number, 21},
+      {4005, "minute", Entry::number, 54},
+      {5001, "latitude", Entry::any},
+      {6001, "longitude", Entry::any},
+      // Wind, air temperature and dew point with their heights: none.
+      {7032, "#1#heightOfSensorAboveLocalGroundOrDeckOfMarinePlatform", kMissing},
+      {7033, "#1#heightOfSensorAboveWaterSurface", kMissing},
+      {2002, "instrumentationForWindMeasurement", kMissing},
+      {11002, "windSpeed", kMissing},
+      {11001, "windDirection", kMissing},
+      {7032, "#2#heightOfSensorAboveLocalGroundOrDeckOfMarinePlatform", kMissing},
+      {7033, "#2#heightOfSensorAboveWaterSurface", kMissing},
+      {12101, "airTemperature", kMissing},
+      {12103, "dewpointTemperature", kMissing},
+      // "Set to missing (cancel)", both.
+      {7032, "#3#heightOfSensorAboveLocalGroundOrDeckOfMarinePlatform", kMissing},
+      {7033, "#3#heightOfSensorAboveWaterSurface", kMissing},
+      // 3 02 021 waves, the surface current, the water depth: none.
+      {22001, "wavesDirection", kMissing},
+      {22011, "periodOfWaves", kMissing},
+      {22021, "heightOfWaves", kMissing},
+      {2031, "durationAndTimeOfCurrentMeasurement", kMissing},
+      {2030, "methodOfCurrentMeasurement", kMissing},
+      {22005, "seaSurfaceCurrentDirection", kMissing},
+      {22032, "speedOfSeaSurfaceCurrent", kMissing},
+      {22063, "totalWaterDepth", kMissing},
+      // The qualifier of the value before it: total water depth (4).
+      {8080, "#1#qualifierForGtsppQualityFlag", Entry::number, 4},
+      {33050, "#1#globalGtsppQualityFlag", kMissing},
+      {22178, "xbtOrXctdLauncherType", kMissing},
+      {22177, "heightOfXbtOrXctdLauncher", kMissing},
+      {22067, "instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement", Entry::number, 11},
+      {8041, "#1#dataSignificance", kMissing},
+      {26021, "nonCoordinateYear", kMissing},
+      {26022, "nonCoordinateMonth", kMissing},
+      {26023, "nonCoordinateDay", kMissing},
+      {22068, "waterTemperatureProfileRecorderTypes", Entry::number, 6},
+      {25061, "softwareVersionNumber", kMissing},
+      // "Set to missing (cancel)", both.
+      {8041, "#2#dataSignificance", kMissing},
+      {8080, "#2#qualifierForGtsppQualityFlag", kMissing},
+      {2171, "#1#instrumentSerialNumberForWaterTemperatureProfile", kMissing},
+      // 3 02 090: no surface temperature.
+      {2038, "methodOfWaterTemperatureAndOrOrSalinityMeasurement", kMissing},
+      {7063, "#1#depthBelowWaterSurface", kMissing},
+      {22045, "#1#oceanographicWaterTemperature", kMissing},
+      {2171, "#2#instrumentSerialNumberForWaterTemperatureProfile", kMissing},
+      {2032, "indicatorForDigitization", Entry::number, 0},
+      // 3 15 005: every level; the first one here.
+      {106000},
+      {31002, "extendedDelayedDescriptorReplicationFactor", Entry::number, static_cast<double>(n)},
+      {7063, "#2#depthBelowWaterSurface", Entry::any},
+      {8080, "#3#qualifierForGtsppQualityFlag", Entry::number, 13},
+      {33050, "#2#globalGtsppQualityFlag", kMissing},
+      {22043, "#2#oceanographicWaterTemperature", Entry::any},
+      {8080, "#4#qualifierForGtsppQualityFlag", Entry::number, 11},
+      {33050, "#3#globalGtsppQualityFlag", kMissing},
+  };
+  expect_template(m, entries);
+  EXPECT_EQ(m.all("expandedDescriptors").size(), entries.size());
+}
+
+// The minutes with their fraction, or degrees, minutes and seconds, to
+// 10^-5 degrees; the report keeps whole minutes.
+TEST(BufrMessage, PositionAtThePrecisionOfItsSource) {
+  {
+    TempDir dir;
+    copy_to(dir, "tests/fixtures/edf/mk21/C3_00010.EDF");  // 37 33.08862N 70 52.7124W
+    TestRun t(std::string(40, '\n'));
+    read_cast(t, Kind::sippican, dir.path(), "C3_00010.EDF");
+    t.run.header.call_sign = "SHIP1";
+    EXPECT_EQ(t.run.header.lat_minutes, 33);
+    EXPECT_EQ(t.run.header.lon_minutes, 53);
+    Decoded m = written_message(t, dir);
+    EXPECT_NEAR(m.real("latitude"), 37.55148, 1e-9);
+    EXPECT_NEAR(m.real("longitude"), -70.87854, 1e-9);
+  }
+  {
+    TempDir dir;
+    std::string header = read_text(source_path("tests/fixtures/seabird/SHIP1.HDR"));
+    header.replace(header.find("60 30.00 N"), 10, "60 30 15 N");
+    header.replace(header.find("025 15.00 W"), 11, "025 15 59 W");
+    dir.write("SHIP1.HDR", header);
+    copy_to(dir, "tests/fixtures/seabird/SHIP1.ASC");
+    TestRun t(std::string(40, '\n'));
+    read_cast(t, Kind::seabird_pair, dir.path(), "SHIP1");
+    t.run.header.call_sign = "SHIP1";
+    EXPECT_EQ(t.run.header.lat_minutes, 30);
+    EXPECT_EQ(t.run.header.lon_minutes, 16);
+    Decoded m = written_message(t, dir);
+    EXPECT_NEAR(m.real("latitude"), 60.50417, 1e-9);    // 60 + 30.25 / 60
+    EXPECT_NEAR(m.real("longitude"), -25.26639, 1e-9);  // 25 + 15.98333 / 60
+  }
+}
+
+// The identifier is the cast's own: casts that differ in the ship, the date
+// and time or the position differ in it, whatever their files are called.
+TEST(BufrMessage, ProfileIdentifierIsUniqueToTheCast) {
+  TempDir dir;
+  const std::string cast = read_text(source_path("tests/fixtures/edf/mk21/T5_XBT1_CAST_06.edf"));
+  dir.write("T5_XBT1_CAST_06.EDF", cast);
+  std::string later = cast;
+  later.replace(later.find("21:06:17"), 8, "21:36:17");
+  dir.write("T5_XBT1_CAST_07.EDF", later);
+  std::vector<std::string> ids;
+  for (const char* name : {"T5_XBT1_CAST_06.EDF", "T5_XBT1_CAST_07.EDF"}) {
+    TestRun t(std::string(40, '\n'));
+    read_cast(t, Kind::sippican, dir.path(), name);
+    t.run.header.call_sign = "SHIP1";
+    std::string why;
+    const std::string bytes = encode_bufr_message(eccodes(), plan_bufr_message(t.run), why);
+    ASSERT_FALSE(bytes.empty()) << why;
+    ids.push_back(Decoded(bytes).text("uniqueIdentifierForProfile"));
+  }
+  ASSERT_EQ(ids.size(), 2u);
+  EXPECT_NE(ids[0], ids[1]);
+  for (const std::string& id : ids) {
+    ASSERT_EQ(id.size(), 8u);
+    EXPECT_EQ(id.find_first_not_of("0123456789ABCDEF"), std::string::npos) << id;
+  }
+
+  const std::string base = profile_identifier("SHIP1", 2020, 4, 28, 21, 6, 10.0987, -60.05332);
+  EXPECT_EQ(base, profile_identifier("SHIP1", 2020, 4, 28, 21, 6, 10.0987, -60.05332));
+  for (const std::string& other :
+       {profile_identifier("SHIP2", 2020, 4, 28, 21, 6, 10.0987, -60.05332),
+        profile_identifier("SHIP1", 2021, 4, 28, 21, 6, 10.0987, -60.05332),
+        profile_identifier("SHIP1", 2020, 5, 28, 21, 6, 10.0987, -60.05332),
+        profile_identifier("SHIP1", 2020, 4, 27, 21, 6, 10.0987, -60.05332),
+        profile_identifier("SHIP1", 2020, 4, 28, 20, 6, 10.0987, -60.05332),
+        profile_identifier("SHIP1", 2020, 4, 28, 21, 7, 10.0987, -60.05332),
+        profile_identifier("SHIP1", 2020, 4, 28, 21, 6, 10.09871, -60.05332),
+        profile_identifier("SHIP1", 2020, 4, 28, 21, 6, 10.0987, -60.05333)})
+    EXPECT_NE(other, base);
+}
+
+TEST(BufrOutput, NoShipNoMessageButTheRecordSaysWhichSettingGivesIt) {
+  struct Case {
+    const char* name;
+    const char* header_sign;
+    const char* setting;
+  };
+  for (const Case& c : {Case{"placeholder", "]        ", ""}, Case{"blank", "", "   "}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    TestRun t;
+    make_cast(t, {{2.0f, 10.0f, 35.0f}, {3.0f, 9.0f, 34.0f}}, false);
+    t.run.header.call_sign = c.header_sign;
+    t.run.settings.call_sign = c.setting;
+    EXPECT_FALSE(plan_bufr_message(t.run).no_message.empty());
+    ChangeDir here(dir.path());
+    t.run.header.output_name = "OUT.DAT";
+    EXPECT_FALSE(stop_of([&] { write_bufr_output(t.run); }));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.DAT.bufr")));
+    EXPECT_EQ(t.transcript(),
+              "BUFR: no message without the ship's call sign (the call-sign setting, the "
+              "--call-sign option or argument D) or its wmo-platform-id setting.\n");
+  }
+}
+
+TEST(BufrMessage, SettingsThatCannotBeHeldAreMissingWithANote) {
+  TempDir dir;
   TestRun t;
-  make_cast(t, {{2.0f, 10.0f, 35.0f}, {-1.0f, 9.0f, 34.0f}, {30.0f, 8.0f, 34.5f}}, false);
-  BufrMessagePlan plan = plan_bufr_message(t.run);
-  std::string why;
-  std::string arrays = encode_bufr_message(eccodes(), plan, why, LevelSetting::whole_arrays);
-  std::string keys = encode_bufr_message(eccodes(), plan, why, LevelSetting::per_level_keys);
-  ASSERT_FALSE(arrays.empty()) << why;
-  EXPECT_EQ(arrays, keys);
+  make_cast(t, {{2.0f, 10.0f, 35.0f}, {3.0f, 9.0f, 34.0f}}, false);
+  t.run.settings.bufr.imo_number = "12345678";
+  t.run.settings.bufr.wmo_platform_id = "48A";
+  Decoded m = written_message(t, dir);
+  EXPECT_TRUE(m.missing("imoNumber"));
+  EXPECT_TRUE(m.missing("marineObservingPlatformIdentifier"));
+  EXPECT_NE(t.transcript().find("BUFR: the imo-number 12345678 cannot be held (0 to 9999999); "
+                                "set missing.\n"),
+            std::string::npos)
+      << t.transcript();
+  EXPECT_NE(t.transcript().find("BUFR: the wmo-platform-id 48A cannot be held"), std::string::npos);
+}
+
+// This machine's ecCodes stops at master tables 39, before 3 15 006: XCTD
+// casts keep 3 15 007 (the end-to-end tests give it an overlay that has it).
+TEST(BufrMessage, XctdTemplateOnlyWhereTheLibraryDefinesIt) {
+  EXPECT_EQ(xctd_template_tables(eccodes()), 0);
+  TestRun t;
+  make_cast(t, {{2.0f, 10.0f, 35.0f}, {3.0f, 9.0f, 34.0f}}, false);
+  t.run.instrument.source = InstrumentSource::tsk;
+  EXPECT_EQ(plan_bufr_message(t.run).sequence, kCtdTemplate);
+  EXPECT_EQ(plan_bufr_message(t.run).master_tables, 39);
 }
 
 TEST(BufrOutput, MissingLibraryIsNamedAndEndsTheRun) {

@@ -41,6 +41,11 @@ BufrOutput make_bufr_output(Run& run, const EccodesApi* api, const std::string& 
     return out;
   }
   BufrMessagePlan plan = plan_bufr_message(run);
+  // A message that would name no ship is not made; the report stands.
+  if (!plan.no_message.empty()) {
+    out.notes = {plan.no_message};
+    return out;
+  }
   out.notes = plan.notes;
   std::string reason;
   std::string bytes = encode_bufr_message(*api, plan, reason);

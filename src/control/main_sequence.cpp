@@ -227,10 +227,10 @@ bool ask_typed_position(Run& run) {
     if (!typed) continue;
     StationHeader& h = run.header;
     h.lat_degrees = typed->latitude.degrees;
-    h.lat_minutes = round_minutes(typed->latitude.minutes);
+    store_minutes(typed->latitude.minutes, h.lat_minutes, h.lat_minutes_read);
     h.lat_hemisphere = typed->latitude.hemisphere;
     h.lon_degrees = typed->longitude.degrees;
-    h.lon_minutes = round_minutes(typed->longitude.minutes);
+    store_minutes(typed->longitude.minutes, h.lon_minutes, h.lon_minutes_read);
     h.lon_hemisphere = typed->longitude.hemisphere;
     write_position_read(run, h.lat_degrees, typed->latitude.minutes, h.lat_hemisphere);
     write_position_read(run, h.lon_degrees, typed->longitude.minutes, h.lon_hemisphere);

@@ -29,6 +29,7 @@ struct EccodesApi {
   decltype(&codes_is_missing) is_missing = nullptr;
   decltype(&codes_get_message) get_message = nullptr;
   decltype(&codes_get_error_message) error_message = nullptr;
+  decltype(&codes_definition_path) definition_path = nullptr;  // may be absent
 
   ~EccodesApi() {
     // The cached library stays loaded until the program ends; a library
@@ -81,6 +82,7 @@ std::shared_ptr<EccodesApi> load_eccodes_from(const char* library, std::string& 
     why = std::string(library) + " lacks a function this program uses (too old an ecCodes)";
     return nullptr;
   }
+  look_up(lib, api->definition_path, "codes_definition_path");
   return api;
 }
 
@@ -189,5 +191,11 @@ std::string BufrHandle::message_bytes() const {
 }
 
 std::string BufrHandle::error_text(int code) const { return api_.error_message(code); }
+
+std::string eccodes_definition_path(const EccodesApi& api) {
+  if (!api.definition_path) return {};
+  const char* path = api.definition_path(nullptr);
+  return path ? std::string(path) : std::string();
+}
 
 }  // namespace profsnd

@@ -28,6 +28,11 @@ const EccodesApi* load_eccodes(std::string& why);
 // Loads the named library file (not cached): tests name one that is absent.
 std::shared_ptr<EccodesApi> load_eccodes_from(const char* library, std::string& why);
 
+// The folders ecCodes reads its definitions from, separated by colons (the
+// overlay of ECCODES_EXTRA_DEFINITION_PATH first); empty when the library
+// does not say.
+std::string eccodes_definition_path(const EccodesApi& api);
+
 class BufrHandle {
  public:
   // A message made from one of ecCodes' samples ("BUFR4"), or read from the

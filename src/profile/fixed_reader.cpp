@@ -72,9 +72,11 @@ void read_fixed_header(Run& run) {
   store_cast_time(h, t);
   h.lat_degrees = lat_degrees;
   h.lat_minutes = lat_minutes;
+  h.lat_minutes_read = h.lat_minutes;
   h.lat_hemisphere = run.line_buffer.at(20);
   h.lon_degrees = lon_degrees;
   h.lon_minutes = lon_minutes;
+  h.lon_minutes_read = h.lon_minutes;
   h.lon_hemisphere = run.line_buffer.at(29);
   load_profile_data(run, false, "(1x,f6.0,2(1x,f5.2))", true);
 }

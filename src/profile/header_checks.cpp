@@ -153,6 +153,11 @@ std::int16_t round_minutes(float minutes) {
   return static_cast<std::int16_t>(std::lround(static_cast<double>(minutes)));
 }
 
+void store_minutes(float minutes, std::int16_t& whole, float& read) {
+  whole = round_minutes(minutes);
+  read = minutes;
+}
+
 bool cast_date_possible(Run& run, const CastTime& t) {
   int year = t.year;
   if (year >= 0 && year < 100) {

@@ -59,6 +59,9 @@ void parse_position(Run& run, char* text, int length, std::string_view letters, 
 
 // Minutes as stored in the header: rounded, halves away from zero.
 std::int16_t round_minutes(float minutes);
+// Keeps minutes as read: rounded for the report in whole, with their
+// fraction for the message in read.
+void store_minutes(float minutes, std::int16_t& whole, float& read);
 
 // The cast's date and time as a header wrote them. A year below 100 is a
 // two-digit year, read in the century the report gives it (70-99 the

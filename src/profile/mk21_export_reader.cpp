@@ -88,14 +88,15 @@ void echo(Run& run, std::string_view line) {
 // The position text of a label, given to the position check as the fixed
 // columns 19-80 would be: 62 characters, blank padded.
 void read_position(Run& run, std::string_view value, std::string_view letters, int limit,
-                   std::int16_t& degrees, std::int16_t& stored_minutes, char& hemisphere) {
+                   std::int16_t& degrees, std::int16_t& stored_minutes, float& read_minutes,
+                   char& hemisphere) {
   std::array<char, 62> text;
   text.fill(' ');
   for (std::size_t i = 0; i < value.size() && i < text.size(); ++i) text[i] = value[i];
   float minutes = stored_minutes;
   parse_position(run, text.data(), static_cast<int>(text.size()), letters, limit, degrees, minutes,
                  hemisphere, run.header.status);
-  stored_minutes = round_minutes(minutes);
+  store_minutes(minutes, stored_minutes, read_minutes);
 }
 
 // The wanted fields of one data row. Every field counts, whether or not it
@@ -290,10 +291,12 @@ void read_mk21_export_header(Run& run) {
         have_drop = true;
       }
     } else if (!have_latitude && same_words(name, "Latitude")) {
-      read_position(run, value, "NS", 90, h.lat_degrees, h.lat_minutes, h.lat_hemisphere);
+      read_position(run, value, "NS", 90, h.lat_degrees, h.lat_minutes, h.lat_minutes_read,
+                    h.lat_hemisphere);
       have_latitude = true;
     } else if (!have_longitude && same_words(name, "Longitude")) {
-      read_position(run, value, "WE", 180, h.lon_degrees, h.lon_minutes, h.lon_hemisphere);
+      read_position(run, value, "WE", 180, h.lon_degrees, h.lon_minutes, h.lon_minutes_read,
+                    h.lon_hemisphere);
       have_longitude = true;
     } else if (same_words(name, "Display Units") || same_words(name, "Units")) {
       if (!value.empty()) metric = lower(value[0]) == 'm';
@@ -313,9 +316,11 @@ void read_mk21_export_header(Run& run) {
   if (!have_drop) fatal_stop("No sequence number in " + file);
 
   if (!have_latitude)
-    read_position(run, "", "NS", 90, h.lat_degrees, h.lat_minutes, h.lat_hemisphere);
+    read_position(run, "", "NS", 90, h.lat_degrees, h.lat_minutes, h.lat_minutes_read,
+                    h.lat_hemisphere);
   if (!have_longitude)
-    read_position(run, "", "WE", 180, h.lon_degrees, h.lon_minutes, h.lon_hemisphere);
+    read_position(run, "", "WE", 180, h.lon_degrees, h.lon_minutes, h.lon_minutes_read,
+                    h.lon_hemisphere);
 
   if (!time_ok) return refuse_cast(run);
 

@@ -86,11 +86,11 @@ void read_position(Run& run, bool latitude) {
   if (latitude) {
     parse_position(run, run.line_buffer.data(), 80, "NS", 90, h.lat_degrees, minutes, h.lat_hemisphere,
                    h.status);
-    h.lat_minutes = round_minutes(minutes);
+    store_minutes(minutes, h.lat_minutes, h.lat_minutes_read);
   } else {
     parse_position(run, run.line_buffer.data(), 80, "WE", 180, h.lon_degrees, minutes, h.lon_hemisphere,
                    h.status);
-    h.lon_minutes = round_minutes(minutes);
+    store_minutes(minutes, h.lon_minutes, h.lon_minutes_read);
   }
 }
 

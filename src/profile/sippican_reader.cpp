@@ -85,13 +85,13 @@ void read_sippican_header(Run& run) {
   read_header_line(run);
   parse_position(run, run.line_buffer.data() + 18, 62, "NS", 90, h.lat_degrees, minutes,
                  h.lat_hemisphere, h.status);
-  h.lat_minutes = round_minutes(minutes);
+  store_minutes(minutes, h.lat_minutes, h.lat_minutes_read);
 
   minutes = h.lon_minutes;
   read_header_line(run);
   parse_position(run, run.line_buffer.data() + 18, 62, "WE", 180, h.lon_degrees, minutes,
                  h.lon_hemisphere, h.status);
-  h.lon_minutes = round_minutes(minutes);
+  store_minutes(minutes, h.lon_minutes, h.lon_minutes_read);
 
   // The line after the longitude is not used; the next is the probe type.
   read_header_line(run);

@@ -65,13 +65,13 @@ void read_tsk_header(Run& run) {
   read_header_line(run);
   parse_position(run, run.line_buffer.data(), 80, "WE", 180, h.lon_degrees, minutes,
                  h.lon_hemisphere, h.status);
-  h.lon_minutes = round_minutes(minutes);
+  store_minutes(minutes, h.lon_minutes, h.lon_minutes_read);
 
   minutes = h.lat_minutes;
   read_header_line(run);
   parse_position(run, run.line_buffer.data(), 80, "NS", 90, h.lat_degrees, minutes,
                  h.lat_hemisphere, h.status);
-  h.lat_minutes = round_minutes(minutes);
+  store_minutes(minutes, h.lat_minutes, h.lat_minutes_read);
 
   // Header lines 4 to 7, then the first data line, which the loader reads
   // again.

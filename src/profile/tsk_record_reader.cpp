@@ -34,12 +34,13 @@ std::int16_t number(std::string_view digits) {
 
 // The position field as parse_position wants it: a writable text.
 void read_position(Run& run, const std::string& field, std::string_view letters, int limit,
-                   std::int16_t& degrees, std::int16_t& stored_minutes, char& hemisphere) {
+                   std::int16_t& degrees, std::int16_t& stored_minutes, float& read_minutes,
+                   char& hemisphere) {
   std::string text = field;
   float minutes = stored_minutes;
   parse_position(run, text.data(), static_cast<int>(text.size()), letters, limit, degrees,
                  minutes, hemisphere, run.header.status);
-  stored_minutes = round_minutes(minutes);
+  store_minutes(minutes, stored_minutes, read_minutes);
 }
 
 }  // namespace
@@ -95,9 +96,10 @@ bool read_tsk_header_record(Run& run) {
     confirm_time_long(run, " Time read YYYYMMDDHHMM=");
   }
 
-  read_position(run, record->latitude, "NS", 90, h.lat_degrees, h.lat_minutes, h.lat_hemisphere);
+  read_position(run, record->latitude, "NS", 90, h.lat_degrees, h.lat_minutes,
+                h.lat_minutes_read, h.lat_hemisphere);
   read_position(run, record->longitude, "WE", 180, h.lon_degrees, h.lon_minutes,
-                h.lon_hemisphere);
+                h.lon_minutes_read, h.lon_hemisphere);
 
   run.instrument.probe = record->probe_code;
   run.instrument.wmo_code = record->instrument_code;

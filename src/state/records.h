@@ -54,6 +54,13 @@ struct StationHeader {
   std::int16_t lat_minutes = 0;
   std::int16_t lon_degrees = 0;
   std::int16_t lon_minutes = 0;
+  // The minutes as the file or the operator gave them, with their fraction
+  // (seconds turned into minutes): the report rounds them to the whole
+  // minutes above, the BUFR message carries them. The message takes them
+  // only while they round to those whole minutes, so a record whose whole
+  // minutes were set alone never carries the fraction of another cast.
+  float lat_minutes_read = 0.0f;
+  float lon_minutes_read = 0.0f;
   std::int16_t quadrant = 0;
   float temp_tolerance = 0.01f;
   float salt_tolerance = 0.04f;

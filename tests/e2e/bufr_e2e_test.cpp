@@ -1,6 +1,7 @@
 // The BUFR message beside the report, through the real binary: the option
 // and the setting, the message as bufr_dump shows it, no message without a
-// report, and a program that does not link ecCodes.
+// report, the XCTD template where ecCodes' tables have it, and a program
+// that does not link ecCodes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bufr/bufr_message.h"
 #include "testkit/run_binary.h"
 #include "testkit/test_run.h"
 
@@ -62,13 +64,19 @@ TEST(BufrEndToEnd, WorkedCastGivesTheMessageBesideTheReport) {
        {"edition=4", "dataCategory=31", "internationalDataSubCategory=5",
         "masterTablesVersionNumber=39", "typicalYear=1993", "typicalMonth=12", "typicalDay=31",
         "typicalHour=23", "typicalMinute=5", "unexpandedDescriptors=315007",
-        "shipOrMobileLandStationIdentifier=\"CALLSIGN\"", "uniqueIdentifierForProfile=\"WORKED\"",
+        "shipOrMobileLandStationIdentifier=\"CALLSIGN\"",
         "year=1993", "month=12", "day=31", "hour=23", "minute=5", "latitude=45.5",
         "longitude=-65.5", "extendedDelayedDescriptorReplicationFactor= {2}",
         "#3#depthBelowWaterSurface=2", "#2#oceanographicWaterTemperature=298.58",
         "#2#salinity=35.12", "#4#depthBelowWaterSurface=1000",
         "#3#oceanographicWaterTemperature=277.2", "#3#salinity=34.91"})
     EXPECT_TRUE(has_line(dump, line)) << line << "\n" << dump;
+  const std::string id = profile_identifier("CALLSIGN", 1993, 12, 31, 23, 5, 45.5, -65.5);
+  EXPECT_TRUE(has_line(dump, "uniqueIdentifierForProfile=\"" + id + "\"")) << dump;
+  EXPECT_TRUE(has_line(dump, "#1#qualifierForGtsppQualityFlag=13")) << dump;
+  EXPECT_TRUE(has_line(dump, "#8#qualifierForGtsppQualityFlag=12")) << dump;
+  EXPECT_TRUE(has_line(dump, "#2#instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement=MISSING"))
+      << dump;
 }
 
 TEST(BufrEndToEnd, SettingForTheTransmissionSystemAndNoMessageWithout) {
@@ -107,12 +115,75 @@ TEST(BufrEndToEnd, TemperatureOnlySippicanCastInTheXbtTemplate) {
   std::string dump = output_of("bufr_dump -p '" + dir.file(name) + "' 2>&1");
   for (const char* line :
        {"unexpandedDescriptors=315004", "internationalDataSubCategory=3",
-        "shipOrMobileLandStationIdentifier=\"SHIP1\"", "uniqueIdentifierForProfile=\"T5_00004\"",
+        "shipOrMobileLandStationIdentifier=\"SHIP1\"",
         "instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement=11",
         "waterTemperatureProfileRecorderTypes=6", "year=2023", "month=1", "day=17", "hour=21",
         "minute=54", "#2#depthBelowWaterSurface=0", "#2#oceanographicWaterTemperature=288.53"})
     EXPECT_TRUE(has_line(dump, line)) << line << "\n" << dump.substr(0, 3000);
   EXPECT_EQ(dump.find("salinity="), std::string::npos);
+}
+
+// An ecCodes whose tables have 3 15 006 (an overlay of master tables 42
+// that adds it to those of 39) gets the XCTD cast in it; without the overlay
+// the cast stays in 3 15 007.
+TEST(BufrEndToEnd, XctdTemplateWhereTheLibraryHasIt) {
+  TempDir overlay;
+  const std::string tables = "/usr/share/eccodes/definitions/bufr/tables/0/wmo/39/";
+  const std::string version = "bufr/tables/0/wmo/42/";
+  std::filesystem::create_directories(overlay.file(version));
+  overlay.write(version + "element.table", read_text(tables + "element.table"));
+  overlay.write(version + "sequence.def",
+                read_text(tables + "sequence.def") +
+                    "\"315006\" = [  301003, 001019, 001103, 001087, 301011, 301012, 301021, "
+                    "001079, 022067, 022068, 002033, 002032, 022056, 003011, 306035 ]\n");
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> env;
+    const char* sequence;
+    const char* tables;
+  };
+  const Case cases[] = {
+      {"overlay", {{"ECCODES_EXTRA_DEFINITION_PATH", overlay.path()}}, "315006", "42"},
+      {"installed tables", {}, "315007", "39"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    copy_fixture(dir, "tests/fixtures/startup/XCTD1.CSV");
+    // The drop number, "Show entire trace" N, the dialog and the pauses,
+    // "Plot profiles" N, ENTER after the table, no change.
+    auto r = run_profsnd({"--bufr", "XCTD1.CSV", "M", "N", "SHIP1", "OUT.DAT", ".01", ".04"},
+                         "18\nN\n" + std::string(12, '\n') + "N\n\nN\n", dir.path(), c.env);
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    ASSERT_TRUE(std::filesystem::exists(dir.file("OUT.DAT.bufr"))) << r.output;
+    std::string prefix;
+    for (const auto& [name, value] : c.env) prefix += name + "='" + value + "' ";
+    std::string dump = output_of(prefix + "bufr_dump -p '" + dir.file("OUT.DAT.bufr") + "' 2>&1");
+    for (const std::string& line :
+         {"unexpandedDescriptors=" + std::string(c.sequence),
+          "masterTablesVersionNumber=" + std::string(c.tables),
+          std::string("shipOrMobileLandStationIdentifier=\"SHIP1\""),
+          std::string("latitude=35.1708"), std::string("longitude=140.508")})
+      EXPECT_TRUE(has_line(dump, line)) << line << "\n" << dump.substr(0, 3000);
+    EXPECT_EQ(dump.find("ECCODES ERROR"), std::string::npos) << dump.substr(0, 3000);
+  }
+}
+
+// The operator's position goes into the message as typed, where the report
+// rounds it to whole minutes.
+TEST(BufrEndToEnd, TypedPositionAsTyped) {
+  TempDir dir;
+  dir.write("XCTD1.CTD", read_text(source_path("tests/fixtures/layouts/XCTD-0S1120220617_1m.CTD")));
+  // Drop number, dialog, the two position pauses, the loader's pause, the
+  // position, the selection's pause, no plot, the report's ENTER, no change.
+  auto r = run_profsnd({"--bufr", "XCTD1.CTD", "M", "N", "CALL", "OUT.DAT", ".01", ".04"},
+                       "7\nN\n" + std::string(10, '\n') + "\n\n\n35 30.5 N 140 10.25 E\n\nN\n\nN\n",
+                       dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(read_text(dir.file("OUT.DAT")).rfind("KKXX170621436/1353114010", 0), 0u);
+  std::string dump = output_of("bufr_dump -p '" + dir.file("OUT.DAT.bufr") + "' 2>&1");
+  EXPECT_TRUE(has_line(dump, "latitude=35.5083")) << dump.substr(0, 2000);
+  EXPECT_TRUE(has_line(dump, "longitude=140.171")) << dump.substr(0, 2000);
 }
 
 TEST(BufrEndToEnd, NoReportNoMessage) {
