@@ -151,6 +151,6 @@ int main(int argc, char** argv) {
   }
   std::fflush(stdout);
   console.shutdown();
-  if (batch) std::fprintf(stderr, "%s\n", batch_outcome_line(*run, code, stopped).c_str());
+  if (batch) std::fprintf(stderr, "%s\n", batch_outcome_line(*run, stopped).c_str());
   return code;
 }

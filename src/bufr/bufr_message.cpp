@@ -443,9 +443,7 @@ BufrMessagePlan plan_bufr_message(const Run& run) {
   const std::optional<long> platform =
       number_setting(run.settings.bufr.wmo_platform_id, "wmo-platform-id", 8388606, plan);
   if (sign.empty() && !platform) {
-    plan.no_message =
-        " BUFR: no message without the ship's call sign (the call-sign setting, the --call-sign "
-        "option or argument D) or its wmo-platform-id setting.";
+    plan.no_message = "no call sign or wmo-platform-id";
     return plan;
   }
   plan.centre = run.settings.bufr.centre;

@@ -774,8 +774,9 @@ TEST(BufrOutput, NoShipNoMessageButTheRecordSaysWhichSettingGivesIt) {
     EXPECT_FALSE(stop_of([&] { write_bufr_output(t.run); }));
     EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.DAT.bufr")));
     EXPECT_EQ(t.transcript(),
-              "BUFR: no message without the ship's call sign (the call-sign setting, the "
-              "--call-sign option or argument D) or its wmo-platform-id setting.\n");
+              "BUFR: no message: no call sign or wmo-platform-id.\n"
+              "The call sign comes from argument D, --call-sign or the call-sign setting.\n");
+    EXPECT_EQ(t.run.message_refusal, "no call sign or wmo-platform-id");
   }
 }
 

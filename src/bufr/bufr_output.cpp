@@ -14,6 +14,7 @@ namespace profsnd {
 namespace {
 
 [[noreturn]] void fail(Run& run, const std::vector<std::string>& reasons, const std::string& name) {
+  run.message_refusal = reasons.empty() ? "not written" : reasons.front();
   Console& c = run.console();
   for (const std::string& reason : reasons) write_record(c, " *** ERROR " + reason);
   write_record(c, " *** ERROR Writing File: " + name);
@@ -43,7 +44,9 @@ BufrOutput make_bufr_output(Run& run, const EccodesApi* api, const std::string& 
   BufrMessagePlan plan = plan_bufr_message(run);
   // A message that would name no ship is not made; the report stands.
   if (!plan.no_message.empty()) {
-    out.notes = {plan.no_message};
+    out.notes = {" BUFR: no message: " + plan.no_message + ".",
+                 " The call sign comes from argument D, --call-sign or the call-sign setting."};
+    out.refusal = plan.no_message;
     return out;
   }
   out.notes = plan.notes;
@@ -59,7 +62,10 @@ SetFile bufr_output_file(const BufrOutput& message) { return {message.name, mess
 void finish_bufr_output(Run& run, const BufrOutput& message, const FileWritten& written) {
   for (const std::string& note : message.notes) write_record(run.console(), note);
   if (!message.failure.empty()) fail(run, {message.failure}, message.name);
-  if (!message.bytes) return;
+  if (!message.bytes) {
+    run.message_refusal = message.refusal;
+    return;
+  }
   if (written.failed_at == WriteStep::renaming)
     fail(run, rename_failure_lines(written, message.name), message.name);
   if (!written.ok())

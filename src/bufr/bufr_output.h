@@ -23,6 +23,7 @@ struct BufrOutput {
   std::optional<std::string> bytes;  // none when no message was made
   std::vector<std::string> notes;    // a console record for each value set missing
   std::string failure;               // why no message could be made; empty when it was
+  std::string refusal;               // why none was made though nothing failed (no ship)
 };
 
 // Loads ecCodes and encodes the cast's message.

@@ -34,13 +34,13 @@ std::string depth_text(float depth) {
 
 }  // namespace
 
-std::string batch_outcome_line(const Run& run, int exit_code,
-                               const std::optional<std::string>& stop_message) {
+std::string batch_outcome_line(const Run& run, const std::optional<std::string>& stop_message) {
   const std::string head = "profsnd: " + input_of(run) + ": ";
   const StationHeader& h = run.header;
-  // The main sequence ends with 0 only after a pass that wrote its report.
-  if (exit_code == 0 && !stop_message && h.point_count > 1) {
-    std::string line = head + "report " + std::string(h.output_name.trimmed());
+  // The last pass wrote its report; a message asked for may still have
+  // failed (the run then ends with 1).
+  if (!run.written_report.empty() && h.point_count > 1) {
+    std::string line = head + "report " + run.written_report;
     if (!run.written_message.empty()) line += " and message " + run.written_message;
     float top = run.profile.depth(h.point_level[1]), bottom = top;
     for (int i = 2; i <= h.point_count; ++i) {
@@ -48,8 +48,12 @@ std::string batch_outcome_line(const Run& run, int exit_code,
       top = std::min(top, d);
       bottom = std::max(bottom, d);
     }
-    return line + ", " + std::to_string(h.point_count) + " levels " + depth_text(top) + "-" +
-           depth_text(bottom) + " m";
+    line += ", " + std::to_string(h.point_count) + " levels " + depth_text(top) + "-" +
+            depth_text(bottom) + " m";
+    if (run.settings.write_bufr && run.written_message.empty())
+      line += "; no message: " +
+              (run.message_refusal.empty() ? std::string("not written") : run.message_refusal);
+    return line;
   }
   std::string reason = run.refusal_reason;
   if (reason.empty() && stop_message) reason = reason_from(*stop_message);

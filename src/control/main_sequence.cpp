@@ -257,6 +257,7 @@ void write_pass_outputs(Run& run) {
       write_file_set({tesac_output_file(run, *report),
                       message ? bufr_output_file(*message) : SetFile{bufr_file_name(run.header), {}}});
   if (!tesac_output_written(run, written[0])) return;
+  run.written_report = std::string(run.header.output_name.trimmed());
   show_tesac_output(run, *report);
   if (message) finish_bufr_output(run, *message, written[1]);
 }
@@ -353,7 +354,9 @@ int run_main_sequence(Run& run) {
       h.input_name = name;
       run.position_error_file.clear();
       run.refusal_reason.clear();
+      run.written_report.clear();
       run.written_message.clear();
+      run.message_refusal.clear();
       run.instrument = InstrumentNotes{source_of(type), {}, {}, {}, {}};
       if (int error = read_input(run, type, L)) {
         run.data_file.close();

@@ -54,9 +54,11 @@ struct Run {
   // pass sets it; the first reason set in a pass stands.
   std::string refusal_reason;
 
-  // The BUFR file the last pass wrote beside its report; empty when it
-  // wrote none.
+  // The report and the BUFR file the last pass wrote; empty when it wrote
+  // none. message_refusal says why a message asked for was not written.
+  std::string written_report;
   std::string written_message;
+  std::string message_refusal;
 
   // The settings of the run, made before it starts.
   RunSettings settings;

@@ -241,6 +241,29 @@ TEST(BatchOutcome, AReportAndItsMessage) {
   EXPECT_EQ(outcome_of(r), "profsnd: WORKED.TXT: report OUT.DAT and message OUT.DAT.bufr, 2 levels 2.0-1000.0 m");
 }
 
+// A message asked for and not made is said after the report: for want of
+// the ship's call sign (the run still ends with 0), and when the message
+// cannot be written (1).
+TEST(BatchOutcome, AReportWithoutItsMessageSaysWhy) {
+  TempDir dir;
+  copy_fixtures(dir);
+  auto r = run_profsnd({"--batch", "--bufr", "WORKED.TXT", "M", "N", "", "OUT.DAT"}, "", dir.path());
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(outcome_of(r),
+            "profsnd: WORKED.TXT: report OUT.DAT, 2 levels 2.0-1000.0 m; no message: no call sign "
+            "or wmo-platform-id");
+
+  testing::ProfsndProcess::Options options;
+  options.file_size_limit = 100;
+  testing::ProfsndProcess run({"--batch", "--bufr", "WORKED.TXT", "M", "N", "CALL", "OUT.DAT"},
+                              dir.path(), options);
+  EXPECT_EQ(run.wait(), 1) << run.output();
+  // Standard error comes last on the process's one output pipe.
+  EXPECT_TRUE(run.output().ends_with("profsnd: WORKED.TXT: report OUT.DAT, 2 levels 2.0-1000.0 m; "
+                                     "no message: BUFR file not written: File too large\n"))
+      << run.output();
+}
+
 // Out of a batch run a failed open says why and asks again: for the input
 // file (ENTER alone then ends the run) and for the output.
 TEST(OpenFailures, TheSystemsReasonIsSaidAndAnotherNameAsked) {
