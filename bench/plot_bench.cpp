@@ -26,7 +26,7 @@ void fill_deep_cast(Run& run) {
     run.header.point_level[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(1 + (k - 1) * 208);
 }
 
-void BM_FullPlot5000Levels(benchmark::State& state) {
+void BM_FullPlot20000Levels(benchmark::State& state) {
   testing::TestRun t;
   fill_deep_cast(t.run);
   FramebufferKit kit(t.console, KitOptions{"", [] { return std::make_unique<HeadlessDisplay>(); }});
@@ -38,6 +38,6 @@ void BM_FullPlot5000Levels(benchmark::State& state) {
     benchmark::DoNotOptimize(kit.framebuffer().pixel.data());
   }
 }
-BENCHMARK(BM_FullPlot5000Levels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullPlot20000Levels)->Unit(benchmark::kMillisecond);
 
 }  // namespace

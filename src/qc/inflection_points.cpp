@@ -134,7 +134,7 @@ void select_inflection_points(Run& run, int max_points) {
                               format_f(h.salt_tolerance, 6, 2));
     clear_marks(h, max_points);
   }
-  write_record(console, format_i(h.level_count, 5) + " input levels reduced to" +
+  write_record(console, " " + format_count(h.level_count, 4) + " input levels reduced to" +
                             format_i(h.point_count, 3) + " points.");
   pause_step(run.platform);
 }
