@@ -24,7 +24,8 @@ void fill_deep_cast(Run& run) {
   }
   run.header.point_count = kMaxPoints;
   for (int k = 1; k <= kMaxPoints; ++k)
-    run.header.point_level[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(1 + (k - 1) * (kMaxLevels - 1) / (kMaxPoints - 1));
+    run.header.point_level[static_cast<std::size_t>(k)] =
+        static_cast<std::int16_t>(1 + (k - 1) * (kMaxLevels - 1) / (kMaxPoints - 1));
 }
 
 void BM_FullPlot20000Levels(benchmark::State& state) {

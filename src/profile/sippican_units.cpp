@@ -23,7 +23,8 @@ bool same_word(std::string_view a, std::string_view b) {
 
 std::string_view strip(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -51,16 +52,17 @@ UnitSystem name_units(std::string_view name, std::string_view metric_unit,
 
 const char* told(UnitSystem u, const char* none) {
   switch (u) {
-    case UnitSystem::metric: return "metric";
-    case UnitSystem::english: return "English";
-    case UnitSystem::unknown: break;
+    case UnitSystem::metric:
+      return "metric";
+    case UnitSystem::english:
+      return "English";
+    case UnitSystem::unknown:
+      break;
   }
   return none;
 }
 
-std::string quoted(std::string_view text) {
-  return "\"" + file_text_to_utf8(strip(text)) + "\"";
-}
+std::string quoted(std::string_view text) { return "\"" + file_text_to_utf8(strip(text)) + "\""; }
 
 }  // namespace
 
@@ -82,8 +84,8 @@ std::optional<bool> decide_units(Run& run, const UnitsSources& sources, std::str
   const bool names_agree =
       depth == UnitSystem::unknown || temperature == UnitSystem::unknown || depth == temperature;
   const UnitSystem line = sources.line_units;
-  const bool agree = names_agree && (line == UnitSystem::unknown || names == UnitSystem::unknown ||
-                                     line == names);
+  const bool agree =
+      names_agree && (line == UnitSystem::unknown || names == UnitSystem::unknown || line == names);
   const UnitSystem chosen = line != UnitSystem::unknown ? line : names;
   if (agree && chosen != UnitSystem::unknown) return chosen == UnitSystem::metric;
 
@@ -91,13 +93,12 @@ std::optional<bool> decide_units(Run& run, const UnitsSources& sources, std::str
   write_record(c, std::string(agree ? " *** ERROR Units not known in Input File: "
                                     : " *** ERROR Units disagree in Input File: ") +
                       std::string(file));
-  write_record(c, sources.units_line.empty()
-                      ? std::string(" Units line: none")
-                      : " Units line: " + quoted(sources.units_line) + " (" +
-                            told(line, "neither Metric nor English") + ")");
+  write_record(c, sources.units_line.empty() ? std::string(" Units line: none")
+                                             : " Units line: " + quoted(sources.units_line) + " (" +
+                                                   told(line, "neither Metric nor English") + ")");
   std::string fields;
-  for (const auto& [name, units] : {std::pair{&sources.depth_name, depth},
-                                    std::pair{&sources.temperature_name, temperature}}) {
+  for (const auto& [name, units] :
+       {std::pair{&sources.depth_name, depth}, std::pair{&sources.temperature_name, temperature}}) {
     if (name->empty()) continue;
     fields += (fields.empty() ? " " : ", ") + quoted(*name) + " (" + told(units, "no unit") + ")";
   }

@@ -31,7 +31,8 @@ std::string older(const std::string& units_line, const std::string& heading) {
 
 // The newer layout: the units in the system section, the columns in FieldN
 // lines.
-std::string newer(const std::string& units_line, const std::string& depth, const std::string& temp) {
+std::string newer(const std::string& units_line, const std::string& depth,
+                  const std::string& temp) {
   return "// MK21 EXPORT DATA FILE  (EDF)\n// System Information\n" + units_line +
          "\n// Launch Information\nDate of Launch   :  01/17/2023\nTime of Launch   :  21:54:00\n"
          "Sequence Number  :  00004\nLatitude         :  33 30.75146N\n"
@@ -53,8 +54,8 @@ std::string fixed_columns(const std::string& units_line) {
 TEST(SippicanUnits, UnitsLinesAndFieldNames) {
   enum Outcome { metric, english, refused };
   const std::string cp_heading = std::string("Depth (m) - Temperature (") + kDegreeCp1252 + "C)";
-  const std::string cp_feet = std::string("Depth (ft) - Temperature (") + kDegreeCp1252 +
-                              "F) - Sound Velocity (ft/s)";
+  const std::string cp_feet =
+      std::string("Depth (ft) - Temperature (") + kDegreeCp1252 + "F) - Sound Velocity (ft/s)";
   struct Case {
     const char* what;
     std::string file;
@@ -66,36 +67,52 @@ TEST(SippicanUnits, UnitsLinesAndFieldNames) {
       {"metric line and names", older("Display Units    :  Metric", cp_heading), metric, {}},
       {"English line and names", older("Display Units    :  English", cp_feet), english, {}},
       {"a word not of the MK21 software; the names tell metric",
-       newer("Units            :  SI", "Depth (m)", "Temperature (C)"), metric, {}},
+       newer("Units            :  SI", "Depth (m)", "Temperature (C)"),
+       metric,
+       {}},
       {"the names tell English in UTF-8",
-       newer("Units            :  SI", "Depth (ft)", std::string("Temperature (") + kDegreeUtf8 + "F)"),
-       english, {}},
+       newer("Units            :  SI", "Depth (ft)",
+             std::string("Temperature (") + kDegreeUtf8 + "F)"),
+       english,
+       {}},
       {"no units line; the names tell",
-       newer("Raw Data Filename:  T5_00004.RDF", "Depth (m)", "Temperature (C)"), metric, {}},
+       newer("Raw Data Filename:  T5_00004.RDF", "Depth (m)", "Temperature (C)"),
+       metric,
+       {}},
       {"the line tells; names without units",
-       newer("Units            :  METRIC", "Depth", "Temperature"), metric, {}},
-      {"neither tells", newer("Units            :  SI", "Depth", "Temperature"), refused,
+       newer("Units            :  METRIC", "Depth", "Temperature"),
+       metric,
+       {}},
+      {"neither tells",
+       newer("Units            :  SI", "Depth", "Temperature"),
+       refused,
        {"*** ERROR Units not known in Input File: ",
         "Units line: \"Units            :  SI\" (neither Metric nor English)",
         "Field names: \"Depth\" (no unit), \"Temperature\" (no unit)"}},
       {"the line against the names",
-       older("Display Units    :  English", cp_heading), refused,
+       older("Display Units    :  English", cp_heading),
+       refused,
        {"*** ERROR Units disagree in Input File: ",
         "Units line: \"Display Units    :  English\" (English)",
         "Field names: \"Depth (m)\" (metric), \"Temperature (°C)\" (metric)"}},
       {"the names against each other",
-       newer("Units            :  Metric", "Depth (m)", "Temperature (F)"), refused,
+       newer("Units            :  Metric", "Depth (m)", "Temperature (F)"),
+       refused,
        {"*** ERROR Units disagree in Input File: ",
         "Units line: \"Units            :  Metric\" (metric)",
         "Field names: \"Depth (m)\" (metric), \"Temperature (F)\" (English)"}},
       {"fixed columns: E in column 24", fixed_columns("Display Units          E"), english, {}},
-      {"fixed columns: the word from column 20", fixed_columns("Display Units      Metric"),
-       metric, {}},
+      {"fixed columns: the word from column 20",
+       fixed_columns("Display Units      Metric"),
+       metric,
+       {}},
       {"fixed columns: a label in capitals is no units line",
-       fixed_columns("DISPLAY UNITS          M"), refused,
-       {"*** ERROR Units not known in Input File: ", "Units line: none",
-        "Field names: none"}},
-      {"fixed columns: another letter", fixed_columns("Display Units          S"), refused,
+       fixed_columns("DISPLAY UNITS          M"),
+       refused,
+       {"*** ERROR Units not known in Input File: ", "Units line: none", "Field names: none"}},
+      {"fixed columns: another letter",
+       fixed_columns("Display Units          S"),
+       refused,
        {"*** ERROR Units not known in Input File: ",
         "Units line: \"Display Units          S\" (neither Metric nor English)",
         "Field names: none"}},
@@ -113,7 +130,8 @@ TEST(SippicanUnits, UnitsLinesAndFieldNames) {
       EXPECT_EQ(t.run.header.status, 1);
       EXPECT_EQ(t.run.header.level_count, 0);
       std::string expected;
-      for (const auto& r : c.records) expected += r + (expected.empty() ? dir.file("CAST.EDF") : "") + "\n";
+      for (const auto& r : c.records)
+        expected += r + (expected.empty() ? dir.file("CAST.EDF") : "") + "\n";
       EXPECT_NE(out.find(expected), std::string::npos) << out;
       EXPECT_EQ(t.run.refusal_reason, c.records[0].find("disagree") != std::string::npos
                                           ? "units disagree"

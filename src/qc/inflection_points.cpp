@@ -41,8 +41,8 @@ typedef float Lanes __attribute__((vector_size(16)));
 // Gives the next base, or b when the stretch reaches the last level; kind
 // gets the marks of the variables that ended it.
 template <int variables>
-int walk_stretch(const Profile& p, int n, int b, int a, const Corridor (&c)[2], const float (&tol)[2],
-                 std::int16_t& kind) {
+int walk_stretch(const Profile& p, int n, int b, int a, const Corridor (&c)[2],
+                 const float (&tol)[2], std::int16_t& kind) {
   constexpr int mark[2] = {kTemperatureMark, kSalinityMark};
   const float base_depth = p.depth(b);
   const float base[2] = {c[0].base, c[1].base};

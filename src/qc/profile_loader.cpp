@@ -1,7 +1,11 @@
 // Loading and cleaning a profile. A cut is final for the read: the level that
 // fails a test and every line after it are left out, and the profile keeps
 // the levels read before it. Levels shallower than the minimum depth are
-// skipped while no level has been accepted yet.
+// skipped while no level has been accepted yet. The rest of the file after a
+// cut is still read, without keeping it, so that the operator learns where
+// the cut fell, what it left out and whether the cut level alone was out of
+// line. A file in feet and degrees Fahrenheit is converted level by level
+// before the tests: the limits are in metres and degrees Celsius.
 //
 // The program's own rules for delimited lines:
 // - a field starts at its first decimal digit; a minus sign directly before
@@ -102,14 +106,21 @@ auto lines_of_data_file(Run& run, std::size_t max_chars, const LevelReader& read
   };
 }
 
-// The test that ended a read, and the limit it broke (the index of the
-// limit's row; -1 for the depth order, which no limit sets).
-enum class CutTest { none, truncated, depth_order, max_depth, temp_limit, salt_limit, temp_gradient,
-                     salt_gradient };
+// The test that ended a read.
+enum class CutTest {
+  none,
+  truncated,
+  depth_order,
+  max_depth,
+  temp_limit,
+  salt_limit,
+  temp_gradient,
+  salt_gradient
+};
 
 struct Cut {
   CutTest test = CutTest::none;
-  int limit = -1;
+  int limit = -1;  // the limit broken (its row of the dialog); -1 for the depth order
   float limit_value = 0;
   LevelValues level;  // the level cut
   float value = 0;    // the value that broke the limit
@@ -120,7 +131,8 @@ int broken_limit(int min_index, float value, const QcLimits& limits) {
   return value < limits[min_index] ? min_index : min_index + 1;
 }
 
-Cut limit_cut(CutTest test, int min_index, const LevelValues& level, float value, const QcLimits& limits) {
+Cut limit_cut(CutTest test, int min_index, const LevelValues& level, float value,
+              const QcLimits& limits) {
   const int limit = broken_limit(min_index, value, limits);
   return Cut{test, limit, limits[limit], level, value};
 }
@@ -128,7 +140,8 @@ Cut limit_cut(CutTest test, int min_index, const LevelValues& level, float value
 // True when the level after a cut passes the test that cut against the
 // level before the cut one (before is null when the cut level was the
 // first): the cut level alone was out of line.
-bool back_within(const Run& run, const Cut& cut, const LevelValues* before, const LevelValues& next) {
+bool back_within(const Run& run, const Cut& cut, const LevelValues* before,
+                 const LevelValues& next) {
   const QcLimits& lim = run.limits;
   const bool deeper = before == nullptr || next.depth > before->depth;
   auto gradient = [&](float LevelValues::*v) {
@@ -181,7 +194,8 @@ void write_cut_notes(Run& run, const Cut& cut, const RestOfFile& rest, bool spik
     return;
   }
   if (rest.levels == 1)
-    write_record(c, " Cut at " + depth_text(run, cut.level.depth) + ", the last level of the file.");
+    write_record(c,
+                 " Cut at " + depth_text(run, cut.level.depth) + ", the last level of the file.");
   else
     write_record(c, " Cut at " + depth_text(run, cut.level.depth) + "; the file ends at " +
                         depth_text(run, rest.last_depth) + ", " + levels_text(rest.levels) +
@@ -199,24 +213,29 @@ void write_cut_notes(Run& run, const Cut& cut, const RestOfFile& rest, bool spik
 }
 
 // Why a read kept fewer than two levels, in a few words.
-std::string too_few_reason(const Run& run, const Cut& cut, int kept, int skipped, float deepest_skipped) {
+std::string too_few_reason(const Run& run, const Cut& cut, int kept, int skipped,
+                           float deepest_skipped) {
   const QcLimits& lim = run.limits;
   const std::string at = " at " + depth_text(run, cut.level.depth);
   switch (cut.test) {
     case CutTest::depth_order:
-      return "cut by the depth order" + at + " (after " + depth_text(run, run.profile.depth(kept)) + ")";
+      return "cut by the depth order" + at + " (after " + depth_text(run, run.profile.depth(kept)) +
+             ")";
     case CutTest::max_depth:
-      return "cut by " + row_of(cut.limit) + " " + format_general(static_cast<double>(cut.limit_value)) + at;
+      return "cut by " + row_of(cut.limit) + " " +
+             format_general(static_cast<double>(cut.limit_value)) + at;
     case CutTest::temp_limit:
     case CutTest::salt_limit:
     case CutTest::temp_gradient:
     case CutTest::salt_gradient:
-      return "cut by " + row_of(cut.limit) + " " + format_general(static_cast<double>(cut.limit_value)) +
-             at + " (" + format_general(static_cast<double>(cut.value)) + ")";
+      return "cut by " + row_of(cut.limit) + " " +
+             format_general(static_cast<double>(cut.limit_value)) + at + " (" +
+             format_general(static_cast<double>(cut.value)) + ")";
     case CutTest::none:
     case CutTest::truncated: break;
   }
-  const std::string min_depth = row_of(kMinDepth) + " " + format_general(static_cast<double>(lim[kMinDepth]));
+  const std::string min_depth =
+      row_of(kMinDepth) + " " + format_general(static_cast<double>(lim[kMinDepth]));
   if (skipped > 0 && kept == 0)
     return "all levels above " + min_depth + " (deepest " + depth_text(run, deepest_skipped) + ")";
   if (skipped > 0) return "only 1 level at " + min_depth + " or deeper";
@@ -252,8 +271,9 @@ void load_levels(Run& run, bool temperature_only, bool metric, Source&& next_lev
   LevelValues level;
   for (;;) {
     if (n > kMaxLevels) {
-      write_record(run.console(), FreeForm() << "*** Truncated at " + std::to_string(kMaxLevels) + " depths:"
-                                             << run.header.input_name.str());
+      write_record(run.console(),
+                   FreeForm() << "*** Truncated at " + std::to_string(kMaxLevels) + " depths:"
+                              << run.header.input_name.str());
       cut.test = CutTest::truncated;
       break;
     }
@@ -290,8 +310,8 @@ void load_levels(Run& run, bool temperature_only, bool metric, Source&& next_lev
     record_extreme(act, kMinDepth, depth);
 
     if (outside(lim, kMinTemp, temperature)) {
-      write_record(run.console(), FreeForm() << "Cut min/max temp limit" << lim[kMinTemp] << temperature
-                                             << lim[kMaxTemp]);
+      write_record(run.console(), FreeForm() << "Cut min/max temp limit" << lim[kMinTemp]
+                                             << temperature << lim[kMaxTemp]);
       cut = limit_cut(CutTest::temp_limit, kMinTemp, level, temperature, lim);
       break;
     }
@@ -300,8 +320,8 @@ void load_levels(Run& run, bool temperature_only, bool metric, Source&& next_lev
     if (!temperature_only) {
       const float salinity = prof.salinity(n);
       if (outside(lim, kMinSalt, salinity)) {
-        write_record(run.console(), FreeForm() << "Cut min/max salt limit" << lim[kMinSalt] << salinity
-                                               << lim[kMaxSalt]);
+        write_record(run.console(), FreeForm() << "Cut min/max salt limit" << lim[kMinSalt]
+                                               << salinity << lim[kMaxSalt]);
         cut = limit_cut(CutTest::salt_limit, kMinSalt, level, salinity, lim);
         break;
       }
@@ -321,8 +341,8 @@ void load_levels(Run& run, bool temperature_only, bool metric, Source&& next_lev
       if (!temperature_only) {
         const float s = (prof.salinity(n) - prof.salinity(n - 1)) / dz;
         if (outside(lim, kMinSaltGrad, s)) {
-          write_record(run.console(), FreeForm() << "Cut min/max salt grad" << lim[kMinSaltGrad] << s
-                                                 << lim[kMaxSaltGrad]);
+          write_record(run.console(), FreeForm() << "Cut min/max salt grad" << lim[kMinSaltGrad]
+                                                 << s << lim[kMaxSaltGrad]);
           cut = limit_cut(CutTest::salt_gradient, kMinSaltGrad, level, s, lim);
           break;
         }

@@ -103,7 +103,8 @@ TEST(ProfileLoader, CutRecordsTellWhereTheCutFellAndWhatChangesIt) {
   // An XBT's descent: 0.65 m between levels, 0.01 C cooler at each.
   auto descent = [](int from, int count, double depth, double temp) {
     std::string data;
-    for (int i = 0; i < count; ++i) data += tab_row(depth + (from + i) * 0.65, temp - (from + i) * 0.01, 35);
+    for (int i = 0; i < count; ++i)
+      data += tab_row(depth + (from + i) * 0.65, temp - (from + i) * 0.01, 35);
     return data;
   };
   struct Case {
@@ -161,8 +162,7 @@ TEST(ProfileLoader, CutRecordsTellWhereTheCutFellAndWhatChangesIt) {
       {"one level out of depth order",
        tab_row(5.0, 20, 35) + tab_row(6.0, 20, 35) + tab_row(5.5, 20, 35) + tab_row(7.0, 20, 35),
        2,
-       {"Cut depth order 3 5.5 6.0",
-        "Cut at 5.5 m; the file ends at 7.0 m, 2 levels left unread.",
+       {"Cut depth order 3 5.5 6.0", "Cut at 5.5 m; the file ends at 7.0 m, 2 levels left unread.",
         "A single level out of line (a spike, not the end of the cast).",
         "Read    2 depths. Max=      6.00"},
        ""},
@@ -173,7 +173,9 @@ TEST(ProfileLoader, CutRecordsTellWhereTheCutFellAndWhatChangesIt) {
         "To keep more levels, change \"Maximum depth\" (max-depth).",
         "Read    2 depths. Max=   1100.00"},
        ""},
-      {"every level above the minimum depth", tab_row(0.5, 20, 35) + tab_row(1.94, 20, 35), 0,
+      {"every level above the minimum depth",
+       tab_row(0.5, 20, 35) + tab_row(1.94, 20, 35),
+       0,
        {"Fewer than two levels: all levels above Minimum depth 2.0 (deepest 1.94 m).",
         "Read    0 depths."},
        "all levels above Minimum depth 2.0 (deepest 1.94 m)"},
@@ -231,7 +233,8 @@ TEST(ProfileLoader, ReadsAnXctdCastOfThousandsOfLevelsWhole) {
   ASSERT_EQ(l.t.run.header.level_count, 7618);
   EXPECT_NEAR(l.t.run.profile.depth(7618), 2 + 7617 * 0.1313, 1e-3);
   EXPECT_EQ(l.transcript.find("Truncated"), std::string::npos);
-  EXPECT_NE(l.transcript.find("Read 7618 depths. Max=   1002.11\n"), std::string::npos) << l.transcript;
+  EXPECT_NE(l.transcript.find("Read 7618 depths. Max=   1002.11\n"), std::string::npos)
+      << l.transcript;
 }
 
 // The truncation record stays at the profile's capacity, written when the
@@ -299,10 +302,11 @@ TEST(ProfileLoader, EnglishValuesAreTestedInTheLimitsUnits) {
   load(l, "\t5.0\t29.0\t1500.0\n\t10.0\t29.0\t1500.0\n\t20.0\t20.0\t1500.0\n", " \t", true, false);
   EXPECT_EQ(l.t.run.header.level_count, 1);
   EXPECT_NEAR(l.t.run.profile.depth(1), 3.048f, 1e-5);
-  EXPECT_NE(l.transcript.find("Cut min/max temp limit -2.0 -6.66667 34.0\n"
-                              "Cut at 6.096 m, the last level of the file.\n"
-                              "To keep more levels, change \"Minimum temperature\" (min-temperature).\n"),
-            std::string::npos)
+  EXPECT_NE(
+      l.transcript.find("Cut min/max temp limit -2.0 -6.66667 34.0\n"
+                        "Cut at 6.096 m, the last level of the file.\n"
+                        "To keep more levels, change \"Minimum temperature\" (min-temperature).\n"),
+      std::string::npos)
       << l.transcript;
 }
 

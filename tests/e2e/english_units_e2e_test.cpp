@@ -41,7 +41,8 @@ TEST(EnglishUnits, CastAtTwentyFahrenheitIsCutByTheMinimumInCelsius) {
   const std::string rows = "100.0 50.0 4921.3\n200.0 48.2 4915.0\n300.0 46.4 4910.1\n";
   ASSERT_NE(text.find(rows), std::string::npos);
   // 3 ft (0.91 m) is above the minimum depth of 2 m; 20 F is -6.67 C.
-  text.replace(text.find(rows), rows.size(), "3.0 20.0 4800.0\n100.0 20.0 4800.0\n200.0 20.0 4800.0\n");
+  text.replace(text.find(rows), rows.size(),
+               "3.0 20.0 4800.0\n100.0 20.0 4800.0\n200.0 20.0 4800.0\n");
   TempDir dir;
   dir.write("COLD.EDF", text);
   auto r = run_profsnd({"--batch", "COLD.EDF", "X", "X", "CALL", "T.OUT"}, "", dir.path());

@@ -59,8 +59,9 @@ TEST(TskRecordFiles, AllLevelsCastIsReadToItsCut) {
   EXPECT_TRUE(has(r.output, "Time read YYYYMMDDHHMM=2022 06 20 10 35\n"));
   // Every level at 0.14 m down to the salinity-gradient cut at 793.84 m.
   EXPECT_FALSE(has(r.output, "Truncated")) << r.output;
-  EXPECT_TRUE(has(r.output, "Cut min/max salt grad -3.0 -3.22109 3.0\n"
-                            "Cut at 793.84 m; the file ends at 832.39 m, 279 levels left unread.\n"))
+  EXPECT_TRUE(has(r.output,
+                  "Cut min/max salt grad -3.0 -3.22109 3.0\n"
+                  "Cut at 793.84 m; the file ends at 832.39 m, 279 levels left unread.\n"))
       << r.output;
   EXPECT_TRUE(has(r.output, "Read 5535 depths. Max=    793.70"));
   EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.DAT")));
