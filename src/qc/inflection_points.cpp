@@ -147,6 +147,7 @@ void select_inflection_points(Run& run, int max_points) {
     if (rejected) {
       write_record(console, " Maximum tolerance of 4.0 reached.");
       write_record(console, " Too many SPIKES.  Edit input file or try another drop.");
+      note_refusal(run, "too many spikes: a tolerance past 4.0");
       h.point_count = 1;
       pause_step(run.platform);
       return;
