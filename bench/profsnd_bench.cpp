@@ -1,6 +1,7 @@
-// Timings of the hot paths on a 5000-level cast: loading the data lines with
-// their cuts, the significant-level selection (a smooth cast, and a spiky
-// one that escalates the tolerances 49 times before it is rejected), and the
+// Timings of the hot paths on a cast of 20,000 levels, the profile's
+// capacity (an XCTD to 1000 m at 0.05 m): loading the data lines with their
+// cuts, the significant-level selection (a smooth cast, and a spiky one that
+// escalates the tolerances 49 times before it is rejected), and the
 // report encoder, and the BUFR message of 5000 and 20,000 levels (both
 // templates, the levels written between ecCodes' parts or set by ecCodes,
 // with the process's peak memory). Each reports levels per second. Besides, a raw Sea-Bird file of a
@@ -55,18 +56,22 @@ struct BenchRun {
 float smooth_temperature(float z) { return 4.0f + 20.0f / (1.0f + std::exp((z - 150.0f) / 40.0f)); }
 float smooth_salinity(float z) { return 34.5f + 0.5f * std::tanh((z - 300.0f) / 200.0f); }
 
-// Straight pieces of about 160 levels, zigzagging wider than any allowed
-// tolerance: every pass walks most of the cast before it runs out of points.
+constexpr float kSpacing = 0.05f;
+float depth_of(int level) { return 2.0f + kSpacing * static_cast<float>(level - 1); }
+
+// 32 straight pieces, zigzagging wider than any allowed tolerance: every
+// pass walks three quarters of the cast before it runs out of points.
+constexpr int kPiece = kLevels / 32;
 float zigzag(int level, float low, float high) {
-  int phase = level % 320;
-  float f = static_cast<float>(phase < 160 ? phase : 320 - phase) / 160.0f;
+  int phase = level % (2 * kPiece);
+  float f = static_cast<float>(phase < kPiece ? phase : 2 * kPiece - phase) / kPiece;
   return low + (high - low) * f;
 }
 
 void fill_smooth(Run& run) {
   run.header.level_count = kLevels;
   for (int l = 1; l <= kLevels; ++l) {
-    float z = 2.0f + 0.2f * static_cast<float>(l - 1);
+    float z = depth_of(l);
     run.profile.depth(l) = z;
     run.profile.temperature(l) = smooth_temperature(z);
     run.profile.salinity(l) = smooth_salinity(z);
@@ -76,9 +81,9 @@ void fill_smooth(Run& run) {
 void fill_spiky(Run& run) {
   run.header.level_count = kLevels;
   for (int l = 1; l <= kLevels; ++l) {
-    run.profile.depth(l) = 2.0f + 0.2f * static_cast<float>(l - 1);
+    run.profile.depth(l) = depth_of(l);
     run.profile.temperature(l) = zigzag(l, 5.0f, 25.0f);
-    run.profile.salinity(l) = zigzag(l + 80, 33.0f, 36.0f);
+    run.profile.salinity(l) = zigzag(l + kPiece / 2, 33.0f, 36.0f);
   }
 }
 
@@ -87,22 +92,23 @@ void count_levels(benchmark::State& state) {
       benchmark::Counter(kLevels, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The data rows of an XCTD file: depth, temperature, conductivity and
+// salinity, separated by tabs.
 void BM_LoadProfile(benchmark::State& state) {
   testing::TempDir dir;
-  std::string text = " 123193 2305 45 30 N 065 30 W\n";
+  std::string text;
   char line[64];
   for (int l = 1; l <= kLevels; ++l) {
-    float z = 2.0f + 0.2f * static_cast<float>(l - 1);
-    std::snprintf(line, sizeof line, " %6.1f %5.2f %5.2f\n", z, smooth_temperature(z), smooth_salinity(z));
+    float z = depth_of(l);
+    std::snprintf(line, sizeof line, "\t%.2f\t%.3f\t40.12\t%.3f\n", z, smooth_temperature(z),
+                  smooth_salinity(z));
     text += line;
   }
-  dir.write("CAST.TXT", text);
+  dir.write("CAST.EDF", text);
   BenchRun b;
   for (auto _ : state) {
-    b.run.data_file.open(dir.file("CAST.TXT"));
-    std::string header;
-    b.run.data_file.read_line(header, 80);
-    load_profile_data(b.run, false, "(1x,f6.0,2(1x,f5.2))", true);
+    b.run.data_file.open(dir.file("CAST.EDF"));
+    load_profile_data(b.run, false, " \t", true);
     b.run.data_file.close();
     benchmark::DoNotOptimize(b.run.header.level_count);
   }
@@ -134,7 +140,10 @@ void BM_SelectFortyNineEscalations(benchmark::State& state) {
     select_inflection_points(b.run, kMaxPoints);
     benchmark::DoNotOptimize(b.run.header.point_count);
   }
-  if (b.run.header.point_count != 1) state.SkipWithError("the spiky cast was not rejected");
+  // The 49th escalation takes the salinity tolerance past 4.0.
+  if (b.run.header.point_count != 1 || b.run.header.salt_tolerance <= 4.0f ||
+      b.run.header.temp_tolerance > 1.1f)
+    state.SkipWithError("the spiky cast was not rejected at the 49th escalation");
   count_levels(state);
 }
 BENCHMARK(BM_SelectFortyNineEscalations)->Unit(benchmark::kMillisecond);

@@ -205,8 +205,11 @@ TEST(CnvReader, BinAveragedRowsStopAtTheFirstDepthReversal) {
   TestRun t("\n");
   auto r = read_cnv(t, dir.file("BINNED.CNV"), "BINNED.CNV");
   EXPECT_EQ(r.transcript.find("Raw scans"), std::string::npos);
-  EXPECT_NE(r.transcript.find("Cut depth order 7 4.3 4.7\nRead    6 depths. Max=      4.70"),
-            std::string::npos)
+  EXPECT_NE(
+      r.transcript.find("Cut depth order 7 4.3 4.7\n"
+                        "Cut at 4.3 dbar; the file ends at -0.05 dbar, 20 levels left unread.\n"
+                        "Read    6 depths. Max=      4.70"),
+      std::string::npos)
       << r.transcript;
   EXPECT_EQ(t.run.header.level_count, 6);
   EXPECT_FLOAT_EQ(t.run.profile.depth(1), 2.4f);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "profile/header_checks.h"
+#include "profile/sippican_units.h"
 #include "qc/profile_loader.h"
 #include "runtime/console_records.h"
 #include "runtime/edit_format.h"
@@ -153,11 +154,13 @@ std::optional<HeaderLabel> split_label(std::string_view line) {
 
 void note_column(Mk21Columns& columns, int field, std::string_view name) {
   name = strip(name);
-  if (starts_with_word(name, "Depth") && columns.depth == 0)
+  if (starts_with_word(name, "Depth") && columns.depth == 0) {
     columns.depth = field;
-  else if (starts_with_word(name, "Temperature") && columns.temperature == 0)
+    columns.depth_name = name;
+  } else if (starts_with_word(name, "Temperature") && columns.temperature == 0) {
     columns.temperature = field;
-  else if (starts_with_word(name, "Salinity") && columns.salinity == 0)
+    columns.temperature_name = name;
+  } else if (starts_with_word(name, "Salinity") && columns.salinity == 0)
     columns.salinity = field;
 }
 
@@ -223,7 +226,7 @@ void read_mk21_export_header(Run& run) {
   const std::string& file = run.data_file.name();
   bool have_date = false, have_time = false, have_drop = false;
   bool have_latitude = false, have_longitude = false;
-  bool metric = true;
+  UnitsSources units;
   LaunchDate date;
   LaunchTime time;
   std::string date_text, time_text;
@@ -298,8 +301,10 @@ void read_mk21_export_header(Run& run) {
       read_position(run, value, "WE", 180, h.lon_degrees, h.lon_minutes, h.lon_minutes_read,
                     h.lon_hemisphere);
       have_longitude = true;
-    } else if (same_words(name, "Display Units") || same_words(name, "Units")) {
-      if (!value.empty()) metric = lower(value[0]) == 'm';
+    } else if (units.units_line.empty() &&
+               (same_words(name, "Display Units") || same_words(name, "Units"))) {
+      units.units_line = line;
+      units.line_units = units_word(value);
     } else if (same_words(name, "Probe Type")) {
       run.instrument.probe = value;
     } else if (same_words(name, "Depth Coeff. 2")) {
@@ -337,13 +342,18 @@ void read_mk21_export_header(Run& run) {
     return;
   }
 
+  units.depth_name = columns->depth_name;
+  units.temperature_name = columns->temperature_name;
+  const std::optional<bool> metric = decide_units(run, units, file);
+  if (!metric) return;
+
   // Probes without a conductivity cell (T-4 ... T-11, Deep Blue, Fast Deep)
   // are told by the missing salinity column.
   const Mk21Columns named = *columns;
   const bool temperature_only = named.salinity == 0;
   load_profile_levels(
       run, temperature_only,
-      [&](std::string_view row) { return read_row(row, named, temperature_only); }, metric);
+      [&](std::string_view row) { return read_row(row, named, temperature_only); }, *metric);
 }
 
 }  // namespace profsnd

@@ -25,10 +25,13 @@ struct HeaderLabel {
 std::optional<HeaderLabel> split_label(std::string_view line);
 
 // Field numbers (from 1) of the columns a profile needs; 0 when absent.
+// The names of the depth and temperature columns carry their units.
 struct Mk21Columns {
   int depth = 0;
   int temperature = 0;
   int salinity = 0;
+  std::string depth_name;
+  std::string temperature_name;
 };
 
 // Records the column named name (for instance "Temperature (°C)") as field

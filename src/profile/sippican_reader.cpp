@@ -3,11 +3,13 @@
 // columns from 20 on are read by those columns here; the MK21 export files,
 // whose values follow the label's colon, are read by their labels
 // (mk21_export_reader.cpp).
+#include <algorithm>
 #include <string>
 
 #include "profile/header_checks.h"
 #include "profile/instrument_readers.h"
 #include "profile/mk21_export_reader.h"
+#include "profile/sippican_units.h"
 #include "qc/profile_loader.h"
 #include "runtime/edit_format.h"
 #include "runtime/fixed_text.h"
@@ -100,18 +102,30 @@ void read_sippican_header(Run& run) {
   run.instrument.probe = trimmed(run.line_buffer.view().substr(19, 4));
 
   // Up to eight more header lines: the units, and the first data row, which
-  // begins with a tab.
-  bool metric = true;
+  // begins with a tab. These files name no fields, so the units line alone
+  // tells the units: its value from column 20 on is a word of the MK21
+  // software, or the letter M or E in column 24.
+  UnitsSources units;
   for (int i = 0; i < 8; ++i) {
     read_header_line(run);
     if (run.line_buffer.at(1) == '\t') break;
-    if (run.line_buffer.view().substr(0, 13) == "Display Units" && run.line_buffer.at(24) != 'M')
-      metric = false;
+    if (run.line_buffer.view().substr(0, 13) == "Display Units" && units.units_line.empty()) {
+      units.units_line = run.line_buffer.trimmed();
+      std::string_view value = trimmed(run.line_buffer.view().substr(19));
+      value.remove_prefix(std::min(value.size(), value.find_first_not_of(' ')));
+      units.line_units = units_word(value);
+      if (value.size() == 1 && run.line_buffer.at(24) == value[0])
+        units.line_units = value == "M"   ? UnitSystem::metric
+                           : value == "E" ? UnitSystem::english
+                                          : UnitSystem::unknown;
+    }
   }
   run.data_file.step_back();
 
   if (!time_ok) return refuse_cast(run);
-  load_profile_data(run, temperature_only, " \t", metric);
+  const std::optional<bool> metric = decide_units(run, units, run.data_file.name());
+  if (!metric) return;
+  load_profile_data(run, temperature_only, " \t", *metric);
 }
 
 }  // namespace profsnd

@@ -49,7 +49,7 @@ void read_file(TestRun& t, const TempDir& dir, const std::string& text) {
 
 TEST(SippicanReader, FixedColumnFileWithTemperatureOnlyProbeAndEnglishUnits) {
   TestRun t(kBlankLines);
-  t.run.limits.value.fill(0.0f);  // every test off: the limits act on feet and Fahrenheit
+  t.run.limits.value.fill(0.0f);
   t.run.profile.salinity(1) = 99.0f;
   ASSERT_EQ(t.run.data_file.open(source_path("tests/fixtures/edf/fixed_columns.edf")), 0);
   read_sippican_header(t.run);
@@ -93,9 +93,6 @@ TEST(SippicanReader, ProbeAndUnitLines) {
     bool metric;
   };
   FixedFile salinity_probe;
-  FixedFile capital_label;
-  capital_label.units = "DISPLAY UNITS";
-  capital_label.unit = 'E';
   FixedFile english;
   english.unit = 'E';
   FixedFile drop_after_extra_lines;
@@ -104,7 +101,6 @@ TEST(SippicanReader, ProbeAndUnitLines) {
   temperature_only.probe = "T-7 T";
   const Case cases[] = {
       {"salinity probe, metric", salinity_probe, false, true},
-      {"units label in capitals does not match", capital_label, false, true},
       {"E in column 24 of the units line", english, false, false},
       {"labelled lines before the drop number", drop_after_extra_lines, false, true},
       {"T in column 24 of the probe line", temperature_only, true, true},

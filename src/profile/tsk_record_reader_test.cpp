@@ -103,13 +103,14 @@ TEST(TskHeaderRecord, XbtCastIsTemperatureOnlyAndHasItsPosition) {
   EXPECT_FLOAT_EQ(t.run.profile.temperature(3), 18.32f);
 }
 
-TEST(TskHeaderRecord, LongAllCastStopsAtFiveThousandLevels) {
+TEST(TskHeaderRecord, LongAllCastIsReadPastFiveThousandLevels) {
   TestRun t("\n\n\n");
+  t.run.limits.value.fill(0.0f);
   auto r = load(t, "XCTD-SZ07120220620_all.CTD", "XCTD-SZ07120220620_ALL.CTD");
   ASSERT_TRUE(r.taken);
-  EXPECT_EQ(t.run.header.level_count, 5000);
-  EXPECT_NE(r.transcript.find("*** Truncated at 5000 depths: XCTD-SZ07120220620_ALL.CTD"),
-            std::string::npos)
+  EXPECT_EQ(t.run.header.level_count, 5828);
+  EXPECT_FLOAT_EQ(t.run.profile.depth(5828), 832.39f);
+  EXPECT_EQ(r.transcript.find("Truncated"), std::string::npos)
       << r.transcript.substr(r.transcript.size() - 400);
 }
 

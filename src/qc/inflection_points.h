@@ -15,8 +15,8 @@ constexpr int kSalinityMark = 2;
 // Selects at most max_points significant levels of the profile within the
 // header's tolerances into point_level, point_kind and point_count, raising
 // both tolerances by 10% while the profile needs more levels; a tolerance
-// past 4.0 rejects the drop with point_count 1. Writes its messages to the
-// console and ends with the pause step.
+// past 4.0 rejects the drop with point_count 1 and notes the pass's refusal.
+// Writes its messages to the console and ends with the pause step.
 void select_inflection_points(Run& run, int max_points);
 
 }  // namespace profsnd

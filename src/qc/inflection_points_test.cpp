@@ -139,6 +139,7 @@ TEST(InflectionPoints, TheFortyNinthEscalationRejectsTheDrop) {
   EXPECT_EQ(h.point_count, 1);
   EXPECT_NEAR(h.temp_tolerance, 1.067, 0.001);
   EXPECT_NEAR(h.salt_tolerance, 4.27, 0.01);
+  EXPECT_EQ(t.run.refusal_reason, "too many spikes: a tolerance past 4.0");
 }
 
 TEST(InflectionPoints, TemperatureToleranceNearTheTopRejectsWithoutEscalating) {

@@ -21,7 +21,11 @@ struct FieldColumns {
 
 // Reads the data lines of the open data file into the profile with the
 // depth-order, limit and gradient cuts, records the extremes met in the
-// actual values, closes the file and sets level_count and status.
+// actual values, closes the file and sets level_count and status. A read
+// that keeps fewer than two levels notes the pass's refusal with what
+// stopped it. metric false: the file's depths are feet and its temperatures
+// degrees Fahrenheit, turned into metres and degrees Celsius before the
+// limits are tested.
 //
 // field_separators is either a fixed-column layout in edit-descriptor form,
 // beginning with "(", whose first three fields are depth, temperature and

@@ -287,6 +287,13 @@ std::string format_f(double value, int width, int decimals) {
   return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
 }
 
+std::string format_count(long value, int width) {
+  std::string digits = std::to_string(value);
+  if (digits.size() < static_cast<std::size_t>(width))
+    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
+  return digits;
+}
+
 std::string format_general(long value) { return std::to_string(value); }
 
 std::string format_general(double value) {

@@ -47,6 +47,9 @@ void read_record(std::string_view record, const EditLayout& layout,
 // Output fields.
 std::string format_i(long value, int width, int min_digits = 1);
 std::string format_f(double value, int width, int decimals);
+// A count right-aligned in width columns, widened when it has more digits
+// (never asterisks): level counts of casts beyond the four-digit fields.
+std::string format_count(long value, int width);
 
 // The general layout of free-form records for one number.
 std::string format_general(double value);

@@ -12,7 +12,7 @@
 
 namespace profsnd {
 
-constexpr int kMaxLevels = 5000;
+constexpr int kMaxLevels = 20000;
 constexpr int kPointSlots = 30;
 constexpr int kMaxPoints = 25;
 

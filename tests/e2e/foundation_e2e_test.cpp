@@ -95,7 +95,7 @@ TEST(Foundation, BadInputNeverCrashesOrHangs) {
   std::string longline = " 123193 2305 45 30 N 065 30 W\n" + std::string(10 * 1024 * 1024, '7') + "\n";
   dir.write("LONG.TXT", longline);
   std::string many = " 123193 2305 45 30 N 065 30 W\n";
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 20010; ++i) {
     char buf[40];
     std::snprintf(buf, sizeof buf, " %6.1f 10.00 35.00\n", 2.0 + i * 0.1);
     many += buf;
@@ -128,9 +128,13 @@ TEST(Foundation, BadInputNeverCrashesOrHangs) {
 
   auto many_run = run_profsnd({"MANY.TXT", "M", "N", "C", "O.DAT", ".01", ".04"},
                               "Y\n\n" "N\nN\n", dir.path());
-  EXPECT_NE(many_run.output.find("*** Truncated at 5000 depths: MANY.TXT"), std::string::npos)
+  EXPECT_NE(many_run.output.find("*** Truncated at 20000 depths: MANY.TXT"), std::string::npos)
       << many_run.output.substr(0, 2000);
-  EXPECT_NE(many_run.output.find("Read 5000 depths."), std::string::npos);
+  EXPECT_NE(many_run.output.find("The file goes on to 2002.9 m, 10 levels left unread.\n"
+                                 "Read 20000 depths. Max=   2001.90"),
+            std::string::npos)
+      << many_run.output.substr(0, 2000);
+  EXPECT_NE(many_run.output.find("20000 input levels reduced to  2 points."), std::string::npos);
 }
 
 TEST(Foundation, EndOfInputIsAClearStop) {

@@ -51,14 +51,19 @@ TEST(TskRecordFiles, OneMetreCastWithoutPosition) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.DAT")));
 }
 
-TEST(TskRecordFiles, AllLevelsCastIsTruncatedAtFiveThousand) {
+TEST(TskRecordFiles, AllLevelsCastIsReadToItsCut) {
   TempDir dir;
   copy_fixture(dir, "XCTD-SZ07120220620_all.CTD", "XCTD-SZ07120220620_all.CTD");
   auto r = run_cast(dir, "XCTD-SZ07120220620_all.CTD", 'M', "7\n" + kDefaults + "\n\n" "\n" "N\n");
   EXPECT_EQ(r.exit_code, 1) << r.output;
   EXPECT_TRUE(has(r.output, "Time read YYYYMMDDHHMM=2022 06 20 10 35\n"));
-  EXPECT_TRUE(has(r.output, "*** Truncated at 5000 depths: XCTD-SZ07120220620_ALL.CTD")) << r.output;
-  EXPECT_TRUE(has(r.output, "Read 5000 depths. Max=    719.18"));
+  // Every level at 0.14 m down to the salinity-gradient cut at 793.84 m.
+  EXPECT_FALSE(has(r.output, "Truncated")) << r.output;
+  EXPECT_TRUE(has(r.output,
+                  "Cut min/max salt grad -3.0 -3.22109 3.0\n"
+                  "Cut at 793.84 m; the file ends at 832.39 m, 279 levels left unread.\n"))
+      << r.output;
+  EXPECT_TRUE(has(r.output, "Read 5535 depths. Max=    793.70"));
   EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.DAT")));
 }
 

@@ -194,9 +194,9 @@ TEST(BatchOutcome, TheLastLineSaysWhatTheRunMadeOrWhyNot) {
     std::string line;  // the whole line, or its start when it ends in "..."
   } cases[] = {
       {{"WORKED.TXT", "M", "N", "CALL", "OUT.DAT"}, 0, "profsnd: WORKED.TXT: report OUT.DAT, 2 levels 2.0-1000.0 m"},
-      {{kFreshWater, "X", "X", "CALL", "OUT.DAT"}, 1, "profsnd: BED0302.CNV: no report: ..."},
+      {{kFreshWater, "X", "X", "CALL", "OUT.DAT"}, 1, "profsnd: BED0302.CNV: no report: cut by Minimum salinity ..."},
       {{kBlankPosition, "X", "X", "CALL", "OUT.DAT"}, 1, "profsnd: " + std::string(kBlankPosition) + ": no report: no valid position"},
-      {{"SPIKES.TXT", "M", "N", "CALL", "OUT.DAT"}, 1, "profsnd: SPIKES.TXT: no report: fewer than two levels selected"},
+      {{"SPIKES.TXT", "M", "N", "CALL", "OUT.DAT"}, 1, "profsnd: SPIKES.TXT: no report: too many spikes: a tolerance past 4.0"},
       {{"ONELEVEL.TXT", "M", "N", "CALL", "OUT.DAT"}, 1, "profsnd: ONELEVEL.TXT: no report: ..."},
       {{"NOTIME", "X", "X", "CALL", "OUT.DAT"}, 1, "profsnd: NOTIME: no report: no upload time in the header"},
       {{"WORKED.TXT", "M", "N", "CALL", "worked.txt"}, 1,

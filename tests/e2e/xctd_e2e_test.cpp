@@ -20,8 +20,8 @@ using testing::source_path;
 using testing::TempDir;
 
 // Answers: both tolerances by default, then "Show entire trace" (all limits
-// off, so the report's first and last levels are the file's first row and
-// its last row before the 5000-level cap) or the ten default limits; the
+// off, so the report's first and last levels are the file's first and last
+// rows) or the ten default limits; the
 // loader's and the selection's pauses; no plot; ENTER after the table; no
 // change.
 std::string script(bool entire_trace) {
@@ -65,11 +65,12 @@ struct Sample {
 };
 
 // Values as the files hold them: date of launch, time, position (minutes
-// rounded), first data row and last row read (the 5000th of the long cast),
-// depth in whole metres and temperature and salinity in hundredths.
+// rounded), first data row and last row read, depth in whole metres and
+// temperature and salinity in hundredths. The XCTD cast of 7,618 rows is
+// read to its last row at 1000 m.
 const Sample kSamples[] = {
     {"12057555.edf", true, 293, "09079", "1615/", "74803", "12628", true,
-     {"20000", "31761", "42179"}, {"20666", "30426", "43425"}},
+     {"20000", "31761", "42179"}, {"21000", "30348", "43446"}},
     // Rows with a temperature of 0.00 (a glitch at 74.82 m, the tail after
     // the wire broke) leave the entire trace no fit; with the default limits
     // the profile runs from the first row not above 2 m (2.0633 m) to the
