@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,40 @@ TEST(BufrEndToEnd, SettingForTheTransmissionSystemAndNoMessageWithout) {
     EXPECT_EQ(read_text(dir.file("OUT.DAT")), kWorkedReport);
     EXPECT_EQ(std::filesystem::exists(dir.file("OUT.DAT.bufr")), c.message);
   }
+}
+
+// The transmission system's call: the report keeps the placeholder that the
+// transmission system fills in, and the message names the ship and its
+// centre from the settings file; without a call sign in it the report goes
+// out alone.
+TEST(BufrEndToEnd, TheTransmissionSystemsCallTakesTheShipFromTheSettingsFile) {
+  // The input name, B, C, the two tolerance rows, then the worked answers.
+  const std::string answers = "WORKED.TXT\nM\nN\n\n\n" + worked_answers();
+  const std::map<std::string, std::string> env = {{"PROFSND_BUFR", "1"}};
+  TempDir dir;
+  copy_fixture(dir, "tests/fixtures/tesac/WORKED.TXT");
+  dir.write("profsnd.conf",
+            "# the ship\ncall-sign = dbbh\nship-name = POLARSTERN\n"
+            "bufr-centre = 78\nbufr-sub-centre = 3\n");
+  auto r = run_profsnd({"OBSN4"}, answers, dir.path(), env);
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  const std::string report = read_text(dir.file("TESAC.DAT"));
+  EXPECT_TRUE(report.ends_with("]        \n")) << report;
+  const std::string dump = output_of("bufr_dump -p '" + dir.file("TESAC.DAT.bufr") + "' 2>&1");
+  for (const char* line : {"bufrHeaderCentre=78", "bufrHeaderSubCentre=3",
+                           "shipOrMobileLandStationIdentifier=\"DBBH\"",
+                           "longStationName=\"POLARSTERN\""})
+    EXPECT_TRUE(has_line(dump, line)) << line << "\n" << dump;
+  const std::string id = profile_identifier("DBBH", 1993, 12, 31, 23, 5, 45.5, -65.5);
+  EXPECT_TRUE(has_line(dump, "uniqueIdentifierForProfile=\"" + id + "\"")) << dump;
+
+  dir.write("profsnd.conf", "ship-name = POLARSTERN\n");
+  std::filesystem::remove(dir.file("TESAC.DAT.bufr"));
+  r = run_profsnd({"OBSN4"}, answers, dir.path(), env);
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_TRUE(read_text(dir.file("TESAC.DAT")).ends_with("]        \n"));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("TESAC.DAT.bufr")));
+  EXPECT_TRUE(has_line(r.output, "BUFR: no message: no call sign or wmo-platform-id.")) << r.output;
 }
 
 TEST(BufrEndToEnd, TemperatureOnlySippicanCastInTheXbtTemplate) {
