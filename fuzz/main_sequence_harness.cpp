@@ -46,14 +46,11 @@ constexpr std::string_view kAnswers =
     "\n\n\n\n"                        // "Hit ENTER to continue"
     "N\n";                            // Change tolerences and/or limits
 
-constexpr std::string_view kPassStart = "Show entire trace(Y/N)>";
-
-// The limits the report was made with when the run's last pass wrote it
-// (its transcript shows the report's name after the last pass began).
-std::optional<ReportLimits> limits_of_last_report(Run& run, const std::string& transcript) {
-  const std::size_t pass = transcript.rfind(kPassStart);
-  if (pass == std::string::npos || transcript.find("TESAC output is:", pass) == std::string::npos)
-    return std::nullopt;
+// The limits the report was made with when the run's last pass wrote it:
+// the run keeps the name of the report its last pass wrote (never the
+// transcript, which echoes the input file's own lines).
+std::optional<ReportLimits> limits_of_last_report(const Run& run) {
+  if (run.written_report.empty()) return std::nullopt;
   const QcLimits& l = run.limits;
   return ReportLimits{{l[kMinDepth], l[kMaxDepth]}, {l[kMinTemp], l[kMaxTemp]}, {l[kMinSalt], l[kMaxSalt]}};
 }
@@ -147,7 +144,7 @@ void run_main_sequence_on(const FuzzCase& fuzz_case, const std::uint8_t* data, s
       // answers: the program's own ways to end a run.
     }
     const std::string transcript = t.transcript();
-    limits = limits_of_last_report(t.run, transcript);
+    limits = limits_of_last_report(t.run);
     // A year may be one after the clock's, the run's or the machine's.
     const std::time_t now = std::time(nullptr);
     std::tm utc{};

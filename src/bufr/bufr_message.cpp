@@ -95,13 +95,6 @@ BufrKey text(const char* name, std::string v) {
   return k;
 }
 
-// A two-digit year as the readers keep it, with its century: 70 to 99 are
-// the 1900s, 0 to 69 the 2000s.
-long full_year(int year) {
-  if (year >= 100) return year;
-  return year < 70 ? 2000 + year : 1900 + year;
-}
-
 // Degrees, north and east positive; only the capital letters N and E count,
 // as in the report's quadrant. The minutes as read go in while they round
 // to the report's whole minutes.

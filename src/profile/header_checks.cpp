@@ -159,15 +159,12 @@ void store_minutes(float minutes, std::int16_t& whole, float& read) {
 }
 
 bool cast_date_possible(Run& run, const CastTime& t) {
-  int year = t.year;
-  if (year >= 0 && year < 100) {
-    year += year < 70 ? 2000 : 1900;
-  } else {
-    // A year past the next one is a damaged file; a platform without a
-    // clock sets no upper bound.
-    const int latest = run.platform.clock ? run.platform.clock->now_gmt().year + 1 : 9999;
-    if (year < 1950 || year > latest) return false;
-  }
+  // A year past the next one is a damaged file, also when it is written in
+  // two digits (a 40 would be 2040); a platform without a clock sets no
+  // upper bound.
+  const int year = full_year(t.year);
+  const int latest = run.platform.clock ? run.platform.clock->now_gmt().year + 1 : 9999;
+  if (year < 1950 || year > latest) return false;
   if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31) return false;
   const std::chrono::year_month_day date{std::chrono::year{year},
                                          std::chrono::month{static_cast<unsigned>(t.month)},

@@ -78,8 +78,8 @@ struct HeaderItem {
 };
 
 // Whether the date of t can be a cast's: month 1-12, day 1 to the month's
-// last (leap years included), and a four-digit year from 1950 to one year
-// after the platform clock's.
+// last (leap years included), and a year (two-digit years in their
+// century) from 1950 to one year after the platform clock's.
 bool cast_date_possible(Run& run, const CastTime& t);
 // Whether the time of t can be: hour 0-23, minute 0-59, second 0-59 when
 // given.

@@ -243,6 +243,10 @@ TEST(CastTimeCheck, PossibleDatesAndTimes) {
       {{0, 2, 29, 12, 0}, true, true},           // two digits: 2000
       {{99, 2, 29, 12, 0}, false, true},         // 1999
       {{96, 2, 29, 12, 0}, true, true},          // 1996
+      {{27, 6, 1, 12, 0}, true, true},           // 2027, one year after the clock
+      {{40, 6, 1, 12, 0}, false, true},          // 2040
+      {{69, 6, 1, 12, 0}, false, true},          // 2069
+      {{70, 6, 1, 12, 0}, true, true},           // 1970
       {{2024, 4, 31, 12, 0}, false, true},
       {{2024, 12, 31, 23, 59, 59}, true, true},
       {{2024, 0, 10, 12, 0}, false, true},

@@ -75,6 +75,14 @@ struct StationHeader {
   StationHeader() { input_name.zero(); }
 };
 
+// A year as the readers keep it (StationHeader::year), with its century: a
+// two-digit year (below 100) is 1970 to 2069, as the report's one year
+// digit and the BUFR message both take it; any other is a four-digit year.
+constexpr int full_year(int year) {
+  if (year < 0 || year >= 100) return year;
+  return year < 70 ? 2000 + year : 1900 + year;
+}
+
 // The no-call-sign marker of the transmission-system interface.
 inline constexpr std::string_view kNoCallSign = "]        ";
 
