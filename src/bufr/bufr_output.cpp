@@ -44,8 +44,9 @@ BufrOutput make_bufr_output(Run& run, const EccodesApi* api, const std::string& 
   BufrMessagePlan plan = plan_bufr_message(run);
   // A message that would name no ship is not made; the report stands.
   if (!plan.no_message.empty()) {
-    out.notes = {" BUFR: no message: " + plan.no_message + ".",
-                 " The call sign comes from argument D, --call-sign or the call-sign setting."};
+    out.notes = plan.notes;
+    out.notes.push_back(" BUFR: no message: " + plan.no_message + ".");
+    out.notes.push_back(" The call sign comes from argument D, --call-sign or the call-sign setting.");
     out.refusal = plan.no_message;
     return out;
   }

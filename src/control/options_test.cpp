@@ -111,7 +111,8 @@ TEST(SettingsFile, ABadLineIsRefusedWithItsNumber) {
       {"bufr = maybe", "ship.conf:2: bufr = maybe: not yes or no"},
       {"bufr-centre = 65536", "ship.conf:2: bufr-centre = 65536: not a whole number from 0 to 65535"},
       {"bufr-sub-centre = -1", "ship.conf:2: bufr-sub-centre = -1: not a whole number from 0 to 65535"},
-      {"wmo-platform-id = 12345678", "ship.conf:2: wmo-platform-id = 12345678: not 1 to 7 digits"},
+      {"wmo-platform-id = 12345678", "ship.conf:2: wmo-platform-id = 12345678: not a whole number from 0 to 8388606"},
+      {"wmo-platform-id = 9123456", "ship.conf:2: wmo-platform-id = 9123456: not a whole number from 0 to 8388606"},
       {"imo-number = 912345", "ship.conf:2: imo-number = 912345: not 7 digits"},
       {"ship-name = \xC3\x84GIR", "ship.conf:2: ship-name = \xC3\x84GIR: not 1 to 32 printable ASCII characters"},
   };

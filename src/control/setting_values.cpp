@@ -112,7 +112,13 @@ std::string apply_setting(RunSettings& settings, std::string_view name, std::str
   }
   if (name == "bufr-centre") return read_code(value, bufr.centre);
   if (name == "bufr-sub-centre") return read_code(value, bufr.sub_centre);
-  if (name == "wmo-platform-id") return read_digits(value, 1, 7, bufr.wmo_platform_id);
+  if (name == "wmo-platform-id") {
+    // The message holds the identifier in 23 bits.
+    if (!all_digits(value) || value.empty() || value.size() > 7 || std::stol(std::string(value)) > 8388606)
+      return "not a whole number from 0 to 8388606";
+    bufr.wmo_platform_id = std::string(value);
+    return {};
+  }
   if (name == "imo-number") return read_digits(value, 7, 7, bufr.imo_number);
   if (name == "ship-name") {
     if (value.empty() || value.size() > 32 || !printable_ascii(value))
