@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
   using namespace profsnd;
   const CommandLineOptions options = parse_options(std::vector<std::string>(argv + 1, argv + argc));
   if (!options.error.empty()) {
-    std::fprintf(stderr, "profsnd: %s\n", options.error.c_str());
-    print_usage(stderr);
+    // One line, so that it is the last line a batch script's log keeps.
+    std::fprintf(stderr, "profsnd: %s (profsnd --help lists the options)\n", options.error.c_str());
     return 2;
   }
   if (options.version) {

@@ -39,7 +39,7 @@ std::string batch_outcome_line(const Run& run, const std::optional<std::string>&
   const StationHeader& h = run.header;
   // The last pass wrote its report; a message asked for may still have
   // failed (the run then ends with 1).
-  if (!run.written_report.empty() && h.point_count > 1) {
+  if (!run.written_report.empty()) {
     std::string line = head + "report " + run.written_report;
     if (!run.written_message.empty()) line += " and message " + run.written_message;
     float top = run.profile.depth(h.point_level[1]), bottom = top;
@@ -48,8 +48,9 @@ std::string batch_outcome_line(const Run& run, const std::optional<std::string>&
       top = std::min(top, d);
       bottom = std::max(bottom, d);
     }
-    line += ", " + std::to_string(h.point_count) + " levels " + depth_text(top) + "-" +
-            depth_text(bottom) + " m";
+    // The encoder may merge points that share a whole metre, down to one.
+    line += ", " + std::to_string(h.point_count) + (h.point_count == 1 ? " level " : " levels ") +
+            depth_text(top) + "-" + depth_text(bottom) + " m";
     if (run.settings.write_bufr && run.written_message.empty())
       line += "; no message: " +
               (run.message_refusal.empty() ? std::string("not written") : run.message_refusal);

@@ -84,6 +84,7 @@ void save_drop_number(Run& run) {
   StationHeader& h = run.header;
   const std::int16_t read_status = h.status;
   h.status = static_cast<std::int16_t>(save_config(run));
+  if (h.status != 0) note_refusal(run, "CFSYS.CFG could not be written");
   if (read_status != 0) h.status = read_status;
 }
 

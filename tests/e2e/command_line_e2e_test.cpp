@@ -94,8 +94,8 @@ TEST(CommandLineE2e, OptionAfterThePositionalWordsEndsTheRunWithCodeTwo) {
     auto r = run_profsnd(args, "N\n" + kLimitRows + kReportAnswers + "N\n", dir.path());
     EXPECT_EQ(r.exit_code, 2) << r.output;
     EXPECT_EQ(r.output, "");
-    EXPECT_NE(r.errors.find("profsnd: options go before the input file: " + args.back()), std::string::npos)
-        << r.errors;
+    EXPECT_EQ(r.errors, "profsnd: options go before the input file: " + args.back() +
+                            " (profsnd --help lists the options)\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.DAT")));
   }
 }

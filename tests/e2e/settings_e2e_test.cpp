@@ -241,6 +241,29 @@ TEST(BatchOutcome, AReportAndItsMessage) {
   EXPECT_EQ(outcome_of(r), "profsnd: WORKED.TXT: report OUT.DAT and message OUT.DAT.bufr, 2 levels 2.0-1000.0 m");
 }
 
+// A configuration that cannot be saved after an XCTD file fails the pass,
+// and the line names it.
+TEST(BatchOutcome, AConfigurationThatCannotBeSavedIsTheReason) {
+  TempDir dir;
+  dir.write("CAST.EDF", read_text(source_path("tests/fixtures/edf/data_fields.edf")));
+  testing::ProfsndProcess::Options options;
+  options.file_size_limit = 0;
+  testing::ProfsndProcess run({"--batch", "CAST.EDF", "X", "X", "SHIP1", "O.TES"}, dir.path(), options);
+  EXPECT_EQ(run.wait(), 1) << run.output();
+  EXPECT_TRUE(run.output().ends_with("profsnd: CAST.EDF: no report: CFSYS.CFG could not be written\n"))
+      << run.output();
+}
+
+// Two levels that share a whole metre become one level of the report: the
+// report and its message are written and the line says so.
+TEST(BatchOutcome, AReportOfOneLevelIsAReport) {
+  TempDir dir;
+  dir.write("TWO.TXT", " 062426 1330 45 30 N 065 30 W\n    2.0 15.43 33.12\n    2.3 15.40 33.12\n");
+  auto r = run_profsnd({"--batch", "--bufr", "TWO.TXT", "M", "N", "SHIP1", "O.TES"}, "", dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(outcome_of(r), "profsnd: TWO.TXT: report O.TES and message O.TES.bufr, 1 level 2.0-2.0 m");
+}
+
 // A message asked for and not made is said after the report: for want of
 // the ship's call sign (the run still ends with 0), and when the message
 // cannot be written (1).
