@@ -36,10 +36,15 @@ void civil_from_days(long z, int& year, int& month, int& day) {
 }  // namespace
 
 int month_number(std::string_view name) {
-  constexpr std::string_view kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
-  std::size_t at = kMonths.find(name.substr(0, 3));
-  int place = at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
-  return place / 3 + 1;
+  constexpr std::string_view kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                          "jul", "aug", "sep", "oct", "nov", "dec"};
+  if (name.size() != 3) return 0;
+  char lower[3];
+  for (std::size_t i = 0; i < 3; ++i)
+    lower[i] = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
+  for (int m = 0; m < 12; ++m)
+    if (kMonths[m] == std::string_view(lower, 3)) return m + 1;
+  return 0;
 }
 
 CalendarTime normalise_calendar(CalendarTime t) {
@@ -76,7 +81,7 @@ bool all_digits(std::string_view text) {
 
 }  // namespace
 
-WrittenTime read_month_day_year_time(std::string_view text, bool any_month_word) {
+WrittenTime read_month_day_year_time(std::string_view text, bool date_required) {
   std::vector<std::string_view> words;
   for (std::size_t p = 0;;) {
     while (p < text.size() && (text[p] == ' ' || text[p] == '\t')) ++p;
@@ -87,17 +92,13 @@ WrittenTime read_month_day_year_time(std::string_view text, bool any_month_word)
     p = end;
   }
   WrittenTime w;
-  constexpr std::string_view kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
-  if (words.empty()) {
-    if (any_month_word) w.form = WrittenForm::damaged;
-    return w;
-  }
-  const std::size_t at = kMonths.find(words[0]);
-  const bool month_name = words[0].size() == 3 && at != std::string_view::npos && at % 3 == 0;
-  if (!month_name && !any_month_word) return w;
+  // A time alone ("07:55:20") holds no date; a word in the month's place
+  // that is no month is a damaged date, never a month of its own choosing.
+  if (!date_required && (words.empty() || is_digit(words[0][0]))) return w;
   w.form = WrittenForm::damaged;
-  if (words[0].size() != 3) return w;
+  if (words.empty()) return w;
   w.time.month = month_number(words[0]);
+  if (w.time.month == 0) return w;
 
   // Day, year and clock; a further word may only be words.
   for (std::size_t i = 1; i < words.size() && i < 4; ++i)

@@ -15,9 +15,8 @@ struct CalendarTime {
   int minute = 0;
 };
 
-// The number of a three-letter month name ("Jan" ... "Dec", capital
-// initial): the 1-based place of the letters in "JanFeb...Dec", divided by
-// three, plus one. Letters that do not occur there give 1.
+// The number 1-12 of a three-letter English month name in any case ("Jul",
+// "JUL", "jul"); 0 for any other word, which names no month.
 int month_number(std::string_view name);
 
 // Brings minute into 0-59, hour into 0-23 and month into 1-12, carrying into
@@ -30,8 +29,8 @@ CalendarTime normalise_calendar(CalendarTime t);
 // words after them may follow when they hold no digit ("[Instrument's time
 // stamp, header]"). The values are as written, not range-checked.
 enum class WrittenForm {
-  none,     // no date: the text does not begin with a month's name
-  damaged,  // a month's name, but a number too many, too few or malformed
+  none,     // no date: the text is empty or begins with a number (a time alone)
+  damaged,  // a word that is no month, or a number too many, too few or malformed
   whole,
 };
 struct WrittenTime {
@@ -40,10 +39,9 @@ struct WrittenTime {
   int second = -1;         // -1 when not written
   bool non_digit = false;  // a number of the date or time holds another character
 };
-// any_month_word: the first word may be any three letters, read by
-// month_number (JUL gives January), as the upload time has always been
-// read; otherwise only a real month's name makes the text a date.
-WrittenTime read_month_day_year_time(std::string_view text, bool any_month_word);
+// date_required: the text is always a date (the upload time's line), so
+// an empty one or one beginning with a number is damaged, not none.
+WrittenTime read_month_day_year_time(std::string_view text, bool date_required);
 
 // Minutes from 1970-01-01 00:00 to t (a normalised date and time).
 long minutes_since_1970(const CalendarTime& t);

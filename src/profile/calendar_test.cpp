@@ -5,13 +5,17 @@
 namespace profsnd {
 namespace {
 
-TEST(MonthNumber, AbbreviationsAndUnknownNames) {
+TEST(MonthNumber, AbbreviationsInAnyCaseAndWordsThatAreNoMonth) {
   const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   for (int i = 0; i < 12; ++i) EXPECT_EQ(month_number(names[i]), i + 1) << names[i];
-  EXPECT_EQ(month_number("JUL"), 1);
-  EXPECT_EQ(month_number("   "), 1);
-  EXPECT_EQ(month_number("xyz"), 1);
+  EXPECT_EQ(month_number("JUL"), 7);
+  EXPECT_EQ(month_number("MAR"), 3);
+  EXPECT_EQ(month_number("dec"), 12);
+  // Once each of these was January: letters of the month list that are no
+  // month, a longer word and blanks.
+  for (const char* word : {"Xyz", "xyz", "anF", "ebM", "July", "Ju", "   ", ""})
+    EXPECT_EQ(month_number(word), 0) << word;
 }
 
 struct ZoneCase {
@@ -76,9 +80,15 @@ TEST(MonthDayYearTime, DatesReadStrictlyAndTheirValuesAsWritten) {
       {"Jul 32 2004 24:61:00", false, whole, {2004, 7, 32, 24, 61}, 0},
       {"14:55:24", false, none, {}, -1},
       {"", false, none, {}, -1},
-      {"JUL 25 2004 14:55:24", false, none, {}, -1},
-      {"ulA 25 2004 14:55", false, none, {}, -1},
-      {"JUL 22 1999 13:31:48", true, whole, {1999, 1, 22, 13, 31}, 48},
+      {"07:55:20", true, damaged, {}, -1},
+      {"JUL 25 2004 14:55:24", false, whole, {2004, 7, 25, 14, 55}, 24},
+      {"dec 1 1999 0:05", true, whole, {1999, 12, 1, 0, 5}, -1},
+      {"JUL 22 1999 13:31:48", true, whole, {1999, 7, 22, 13, 31}, 48},
+      // A word in the month's place that is no month.
+      {"ulA 25 2004 14:55", false, damaged, {}, -1},
+      {"Xyz 22 1999 13:31:48", true, damaged, {}, -1},
+      {"Xyz 22 1999 13:31:48", false, damaged, {}, -1},
+      {"July 22 1999 13:31:48", false, damaged, {}, -1},
       {"", true, damaged, {}, -1},
       // A number too many or too few, or one out of its shape.
       {"Jun 1   9 2024 20:26:44", true, damaged, {}, -1},

@@ -106,28 +106,38 @@ void read_positions(Run& run, std::initializer_list<std::string_view> latitude_k
   }
 }
 
+// Local time on Earth runs from 12 hours behind GMT to 14 ahead.
+constexpr int kEarliestZone = -12;
+constexpr int kLatestZone = 14;
+
 // The time-zone line, when there is one, moves the header's time to GMT. No
-// time-zone line: the time is already GMT.
-void read_time_zone(Run& run) {
+// time-zone line: the time is already GMT. A zone no place keeps would move
+// the date by days: it is the time zone's format error, and false.
+bool read_time_zone(Run& run) {
   auto line = find_key_value(run, {"Time Zone"});
-  if (!line) return;
+  if (!line) return true;
   echo(run, *line);
   int zone = value_field(run, 1, 3, "time zone");
+  if (zone < kEarliestZone || zone > kLatestZone) {
+    header_item_format_error(run, {"time zone", run.line_buffer.trimmed()});
+    return false;
+  }
   write_record(run.console(), " " + format_i(zone, 3, 2));
-  if (zone == 0) return;
+  if (zone == 0) return true;
   StationHeader& h = run.header;
   store_time(h, local_to_gmt(header_time(h), zone));
   confirm_time_long(run, " GMT Time YYYYMMDDHHMM=");
+  return true;
 }
 
 // The date and time of a key whose value is written "Jul 25 2004 14:55:24"
 // (month name, day, four-digit year, hh:mm and the seconds, no further
 // number), with the key's line; nullopt when the header has no such line or
 // its value holds no date (an NMEA line of the time alone). usable is false
-// for a value that is a date but a damaged or impossible one. The upload
-// time's line always holds one: its month is read from any three letters
-// (JUL gives January), and a letter in its numbers stops the run, as a
-// field that does not convert always has.
+// for a value that is a date but a damaged or impossible one, a month word
+// that names no month among them (month names are read in any case). The
+// upload time's line always holds a date, and a letter in its numbers stops
+// the run, as a field that does not convert always has.
 struct KeyTime {
   std::string line;
   CalendarTime time;
@@ -203,7 +213,7 @@ void read_seabird_header(Run& run) {
   }
   read_positions(run, {"Latitude"}, {"Longitude"});
   // A damaged upload time is not moved to GMT: no time was read.
-  if (!upload || upload->usable) read_time_zone(run);
+  const bool zone_ok = (upload && !upload->usable) || read_time_zone(run);
 
   // A report goes ashore with the cast's own date or not at all: without the
   // upload time the cast is refused rather than sent with a stale date. (A
@@ -215,7 +225,7 @@ void read_seabird_header(Run& run) {
     refuse_without_time(run);
     return;
   }
-  if (!upload->usable) return refuse_cast(run);
+  if (!upload->usable || !zone_ok) return refuse_cast(run);
   // The upload time stays the cast's time; a GPS time more than 30 minutes
   // from it means the PC clock was off, which the operator can mend in the
   // header.
@@ -274,14 +284,16 @@ void read_cnv_header(Run& run) {
     }
   }
   read_positions(run, {"Latitude", "Lat:"}, {"Longitude", "Lon:"});
-  if (!gmt_already) read_time_zone(run);
+  const bool zone_ok = gmt_already || read_time_zone(run);
   h.status = 0;
   if (unusable_upload) return refuse_cast(run);
   if (!have_time) {
     // A damaged line that left the cast without a time is the reason.
     if (!first_reason.empty()) note_refusal(run, first_reason);
     refuse_without_time(run);
+    return;
   }
+  if (!zone_ok) refuse_cast(run);
 }
 
 }  // namespace profsnd

@@ -76,6 +76,9 @@ TEST(SeabirdHeader, TimeZoneMovesTheDateOverYearAndLeapDay) {
       {"Dec 31 1999 22:10:00", "-5", 2000, 1, 1, 3, 10, "GMT Time YYYYMMDDHHMM=2000 01 01 03 10\n"},
       {"Mar 01 2000 01:00:00", "+3", 2000, 2, 29, 22, 0, "GMT Time YYYYMMDDHHMM=2000 02 29 22 00\n"},
       {"Mar 01 2000 01:00:00", " 3", 2000, 2, 29, 22, 0, "GMT Time YYYYMMDDHHMM=2000 02 29 22 00\n"},
+      // The ends of the zones places keep.
+      {"Mar 01 2000 01:00:00", "-12", 2000, 3, 1, 13, 0, "-12\nGMT Time YYYYMMDDHHMM=2000 03 01 13 00\n"},
+      {"Mar 01 2000 01:00:00", "+14", 2000, 2, 29, 11, 0, " 14\nGMT Time YYYYMMDDHHMM=2000 02 29 11 00\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.upload) + " zone " + c.zone);
@@ -94,6 +97,30 @@ TEST(SeabirdHeader, ZeroOrMissingTimeZoneLeavesTheTime) {
     expect_time(r.h(), 1999, 12, 31, 22, 10);
     EXPECT_EQ(r.t.transcript().find("GMT Time"), std::string::npos);
   }
+}
+
+// A zone outside -12 to +14 hours, which no place keeps, would move the date
+// by days: the cast is refused, in the .HDR pair and in a .cnv whose time
+// the zone moves. A .cnv's NMEA time is GMT already and reads no zone.
+TEST(SeabirdHeader, TimeZoneNoPlaceKeepsRefusesTheCast) {
+  const std::string position = "** Latitude: 47 49.33 N\n** Longitude: 125 22.16 W\n";
+  const std::string upload = "* System UpLoad Time = Dec 31 1999 22:10:00\n";
+  for (const char* zone : {"99", "-13", "+15", "15", "-99", "1000"}) {
+    for (const std::string& head : {upload, "# start_time = Dec 31 1999 21:00:00\n" + upload}) {
+      const bool cnv = head != upload;
+      SCOPED_TRACE(std::string(zone) + (cnv ? " .cnv" : " .HDR"));
+      HeaderRead r(head + position + "** Time Zone: " + zone + "\n");
+      r.h().level_count = 40;
+      if (cnv) read_cnv_header(r.t.run);
+      else r.read();
+      testing::expect_format_error_refusal(r.t, "time zone", zone);
+      EXPECT_EQ(r.t.transcript().find("GMT Time"), std::string::npos) << r.t.transcript();
+    }
+  }
+  HeaderRead r("* NMEA UTC (Time) = Jan 01 2000  03:10:00\n" + upload + position + "** Time Zone: 99\n");
+  read_cnv_header(r.t.run);
+  expect_time(r.h(), 2000, 1, 1, 3, 10);
+  EXPECT_EQ(r.h().status, 0);
 }
 
 TEST(SeabirdHeader, KeysInAnyOrderAndAMissingPositionRefusesTheCast) {
@@ -158,10 +185,13 @@ TEST(SeabirdHeader, EqualsSeparatorWinsOverColon) {
   expect_time(r.h(), 2001, 1, 2, 3, 4);
 }
 
-TEST(SeabirdHeader, CapitalMonthNameGivesJanuary) {
+TEST(SeabirdHeader, MonthNamesInCapitalsAreTheirMonths) {
   HeaderRead r("* System UpLoad Time = JUL 22 1999 13:31:48\n");
   r.read();
-  expect_time(r.h(), 1999, 1, 22, 13, 31);
+  expect_time(r.h(), 1999, 7, 22, 13, 31);
+  HeaderRead lower("* System UpLoad Time = dec 02 1999 13:31:48\n");
+  lower.read();
+  expect_time(lower.h(), 1999, 12, 2, 13, 31);
 }
 
 TEST(SeabirdHeader, BadPositionIsReportedAndTheCastRefused) {
@@ -365,6 +395,9 @@ TEST(SeabirdHeader, DamagedUploadTimesAreFormatErrors) {
            "Jul 22 4021 13:31:48",
            "Jul 22 1300 13:31:48",
            "Jul 22 2028 13:31:48",  // the clock shows 2026
+           "Xyz 22 1999 13:31:48",  // no month, once read as January
+           "July 22 1999 13:31:48",
+           "07:31:48",
            "",
        }) {
     SCOPED_TRACE(upload);
@@ -402,6 +435,16 @@ TEST(CnvHeader, DamagedTimeLinesArePassedOverInTheirOrder) {
        {2011, 9, 24, 7, 52}},
       {"# start_time = Sep 24 2011 07 40 00\n" + upload + position,
        {"start time (\"Sep 24 2011 07 40 00\")"}, {2011, 9, 24, 7, 52}},
+      // A month word that is no month is a damaged line too, and month
+      // names are read in any case.
+      {"* NMEA UTC (Time) = Xyz 24 2011  07:55:20\n# start_time = SEP 24 2011 07:40:00\n" + upload + position,
+       {"NMEA UTC time (\"Xyz 24 2011  07:55:20\")"}, {2011, 9, 24, 7, 40}},
+      {"# start_time = Abc 24 2011 07:40:00\n" + upload + position,
+       {"start time (\"Abc 24 2011 07:40:00\")"}, {2011, 9, 24, 7, 52}},
+      // A damaged upload time is nothing to test the start time against
+      // (once its January made September "later than the upload time").
+      {"# start_time = Sep 24 2011 07:40:00\n* System UpLoad Time = Xyz 24 2011 07:52:18\n" + position,
+       {}, {2011, 9, 24, 7, 40}},
       // A good NMEA time: the other lines are not looked at.
       {"* NMEA UTC (Time) = Sep 24 2011  07:55:20\n# start_time = Sep 24 2011 77:40:00\n"
        "* System UpLoad Time = Sep 24 2011 07:99:18\n" + position,
