@@ -102,7 +102,7 @@ TEST(SeabirdHeader, ZeroOrMissingTimeZoneLeavesTheTime) {
 // A zone outside -12 to +14 hours, which no place keeps, would move the date
 // by days: the cast is refused, in the .HDR pair and in a .cnv whose time
 // the zone moves. A .cnv's NMEA time is GMT already and reads no zone.
-TEST(SeabirdHeader, TimeZoneNoPlaceKeepsRefusesTheCast) {
+TEST(SeabirdHeader, ATimeZoneNoPlaceOnEarthKeepsRefusesTheCast) {
   const std::string position = "** Latitude: 47 49.33 N\n** Longitude: 125 22.16 W\n";
   const std::string upload = "* System UpLoad Time = Dec 31 1999 22:10:00\n";
   for (const char* zone : {"99", "-13", "+15", "15", "-99", "1000"}) {
