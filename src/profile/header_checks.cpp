@@ -162,7 +162,7 @@ bool cast_date_possible(Run& run, const CastTime& t) {
   // A year past the next one is a damaged file, also when it is written in
   // two digits (a 40 would be 2040); a platform without a clock sets no
   // upper bound.
-  const int year = full_year(t.year);
+  const int year = t.four_digit_year ? t.year : full_year(t.year);
   const int latest = run.platform.clock ? run.platform.clock->now_gmt().year + 1 : 9999;
   if (year < 1950 || year > latest) return false;
   if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31) return false;

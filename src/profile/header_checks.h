@@ -66,9 +66,12 @@ void store_minutes(float minutes, std::int16_t& whole, float& read);
 // The cast's date and time as a header wrote them. A year below 100 is a
 // two-digit year, read in the century the report gives it (70-99 the
 // 1900s, the others the 2000s); any other is a four-digit year. second is
-// -1 when the header gives none.
+// -1 when the header gives none. four_digit_year: the year was written in
+// four digits and stands as written, so that 0023 is the year 23 and not
+// 2023.
 struct CastTime {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = -1;
+  bool four_digit_year = false;
 };
 // One item of a header that holds the date or the time, in the reader's
 // words ("time of launch"), with the text it was read from.

@@ -201,6 +201,7 @@ std::optional<LaunchDate> read_launch_date(std::string_view value) {
     d.year = n[0];
     d.month = n[1];
     d.day = n[2];
+    d.four_digit_year = true;
   } else if (n[0] > 12 && n[1] >= 1 && n[1] <= 12) {  // dd/mm/yyyy
     d.day = n[0];
     d.month = n[1];
@@ -210,6 +211,9 @@ std::optional<LaunchDate> read_launch_date(std::string_view value) {
     d.day = n[1];
     d.year = n[2];
   }
+  // A year written with more than two digits is checked as written: 0023
+  // is no 2023.
+  if (text.size() - text.find_last_of("/-.") - 1 > 2) d.four_digit_year = true;
   d.written_year = d.year;
   d.year %= 100;
   return d;
@@ -234,8 +238,8 @@ void read_mk21_export_header(Run& run) {
   // Checked and confirmed once both lines are read, in either order.
   auto check_date_and_time = [&] {
     if (!have_date || !have_time) return;
-    const CastTime cast{date.written_year, date.month, date.day, time.hour, time.minute,
-                        time.second};
+    const CastTime cast{date.written_year, date.month, date.day, time.hour,
+                        time.minute,       time.second, date.four_digit_year};
     time_ok = check_cast_time(run, cast, {"date of launch", date_text},
                               {"time of launch", time_text});
     if (!time_ok) return;

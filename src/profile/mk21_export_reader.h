@@ -51,6 +51,7 @@ struct LaunchDate {
   int day = 0;
   int year = 0;  // two digits, as the other XCTD readers store it
   int written_year = 0;  // as written, for the date check
+  bool four_digit_year = false;  // written with more than two digits
 };
 // mm/dd/yyyy (or mm/dd/yy); a first number above 12 with a second of 12 or
 // less is a day-first date, and a four-digit first number a year-first one.

@@ -272,6 +272,7 @@ TEST(Mk21Export, DamagedDatesAndTimesOfLaunchAreFormatErrors) {
           {"02/29/2023", "02:00:15", "date of launch", "02/29/2023"},
           {"01/15/4021", "02:00:15", "date of launch", "01/15/4021"},
           {"01/15/1300", "02:00:15", "date of launch", "01/15/1300"},
+          {"01/17/0023", "02:00:15", "date of launch", "01/17/0023"},  // no 2023
           {"04/31/99", "02:00:15", "date of launch", "04/31/99"},
       },
       read_sippican_header);

@@ -4,6 +4,7 @@
 // whose values follow the label's colon, are read by their labels
 // (mk21_export_reader.cpp).
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "profile/header_checks.h"
@@ -38,6 +39,22 @@ int date_field(const Run& run, int first, int last, const char* what, bool& read
   return static_cast<int>(*v);
 }
 
+bool digit_at(const Run& run, int column) {
+  const char c = run.line_buffer.at(static_cast<std::size_t>(column));
+  return c >= '0' && c <= '9';
+}
+
+// The numbers stand in their fields only: a digit in a separator column or
+// after the last field is a number too many or one that runs past its
+// field (a year 2004 read as 20), and makes the line a format error.
+bool only_in_fields(const Run& run, std::initializer_list<int> separators, int last) {
+  for (int column : separators)
+    if (digit_at(run, column)) return false;
+  for (int column = last + 1; column <= static_cast<int>(LineBuffer::size()); ++column)
+    if (digit_at(run, column)) return false;
+  return true;
+}
+
 }  // namespace
 
 void read_sippican_header(Run& run) {
@@ -50,20 +67,23 @@ void read_sippican_header(Run& run) {
     return;
   }
 
-  // Date of launch: mm?dd?yy in columns 20-27; time of launch hh?mm in
-  // columns 20-24, with the seconds in 26-27 when column 25 is a colon.
+  // Date of launch: mm?dd?yy in columns 20-27, the year in two digits;
+  // time of launch hh?mm in columns 20-24, with the seconds in 26-27 when
+  // column 25 is a colon. Nothing else on these lines holds a digit.
   CastTime t;
   bool date_read = true, time_read = true;
   const std::string date_text(run.line_buffer.view().substr(19));
   t.month = date_field(run, 20, 21, "date of launch", date_read);
   t.day = date_field(run, 23, 24, "date of launch", date_read);
   t.year = date_field(run, 26, 27, "date of launch", date_read);
+  date_read = date_read && only_in_fields(run, {22, 25}, 27);
 
   read_header_line(run);
   const std::string time_text(run.line_buffer.view().substr(19));
   t.hour = date_field(run, 20, 21, "time of launch", time_read);
   t.minute = date_field(run, 23, 24, "time of launch", time_read);
   if (run.line_buffer.at(25) == ':') t.second = date_field(run, 26, 27, "time of launch", time_read);
+  time_read = time_read && only_in_fields(run, {22}, t.second < 0 ? 24 : 27);
   const HeaderItem date_item{"date of launch", date_text}, time_item{"time of launch", time_text};
   if (!date_read) header_item_format_error(run, date_item);
   if (!time_read) header_item_format_error(run, time_item);

@@ -164,7 +164,7 @@ TEST(SippicanReader, UnreadableDateOrTimeOrShortFileStopsNamingTheFile) {
 }
 
 // The date and time of launch in the fixed columns, checked: an impossible
-// one, or one with a number missing, refuses the cast.
+// one, or one with a number missing or too many, refuses the cast.
 TEST(SippicanReader, DamagedDatesAndTimesOfLaunchAreFormatErrors) {
   testing::expect_damaged_times_refused(
       FixedFile().text(), "04/15/99", "13:31:48", "CAST.EDF",
@@ -178,6 +178,9 @@ TEST(SippicanReader, DamagedDatesAndTimesOfLaunchAreFormatErrors) {
           {"02/30/00", "13:31:48", "date of launch", "02/30/00"},
           {"04/31/99", "13:31:48", "date of launch", "04/31/99"},
           {"04/15/  ", "13:31:48", "date of launch", "04/15/"},
+          // The year has two columns: 2004 is no year 20.
+          {"04/15/2004", "13:31:48", "date of launch", "04/15/2004"},
+          {"04/15/99", "13:31:48 5", "time of launch", "13:31:48 5"},
       },
       read_sippican_header);
 }

@@ -16,6 +16,8 @@ namespace profsnd {
 
 namespace {
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
 // One numeric field of the date and time line, columns first..last counted
 // from 1. A field holding anything but digits and blanks (a letter, a sign,
 // a tab) stops the run: a report must never go out with a date that was not
@@ -34,6 +36,23 @@ int date_field(Run& run, int first, int last, bool& read) {
   return static_cast<int>(*value);
 }
 
+// A digit between the fields or after the time is a number that runs past
+// its field ("13:055") or one too many: the line does not read as written.
+// The time ends at the minute (column 24), or at the seconds when they
+// follow as ":ss" (column 27).
+bool only_in_fields(const Run& run, std::size_t time_end) {
+  const std::string_view line = run.line_buffer.view();
+  for (std::size_t column : {12u, 15u, 18u, 19u, 22u})
+    if (is_digit(line[column - 1])) return false;
+  return line.substr(time_end).find_first_of("0123456789") == std::string_view::npos;
+}
+
+// Seconds written after the minute as ":ss".
+bool has_seconds(const Run& run) {
+  const std::string_view line = run.line_buffer.view();
+  return line[24] == ':' && is_digit(line[25]) && is_digit(line[26]);
+}
+
 }  // namespace
 
 void read_tsk_header(Run& run) {
@@ -42,7 +61,8 @@ void read_tsk_header(Run& run) {
   StationHeader& h = run.header;
 
   // Date and time: yy?mm?dd??hh?mm from column 10; the year stays as
-  // written (two digits) and the time is used as recorded.
+  // written (two digits) and the time is used as recorded. No other column
+  // of the line holds a digit.
   read_header_line(run);
   const std::string line(run.line_buffer.trimmed());
   bool date_read = true, time_read = true;
@@ -52,6 +72,9 @@ void read_tsk_header(Run& run) {
   t.day = date_field(run, 16, 17, date_read);
   t.hour = date_field(run, 20, 21, time_read);
   t.minute = date_field(run, 23, 24, time_read);
+  const bool seconds = has_seconds(run);
+  if (seconds) t.second = date_field(run, 26, 27, time_read);
+  time_read = time_read && only_in_fields(run, seconds ? 27 : 24);
   bool time_ok = false;
   if (!date_read || !time_read) {
     header_item_format_error(run, {"date and time line", line});

@@ -127,8 +127,9 @@ TEST(TskReader, UnreadableDateOrShortFileStopsNamingTheFile) {
   }
 }
 
-// A date or time the cast cannot have, or a number missing from the line,
-// refuses the cast: no data are loaded and the header keeps its date.
+// A date or time the cast cannot have, or a number missing from the line or
+// one too many, refuses the cast: no data are loaded and the header keeps
+// its date.
 TEST(TskReader, DamagedDatesAndTimesAreFormatErrors) {
   const std::string line = "DATE    ,";
   auto c = [&](const char* date, const char* time, const char* item) {
@@ -147,11 +148,14 @@ TEST(TskReader, DamagedDatesAndTimesAreFormatErrors) {
           c("04/07/15", "  :05", "date and time line"),
           c("04/07/15", "", "date and time line"),
           c("04/07/  ", "13:05", "date and time line"),
+          c("04/07/15", "13:055", "date and time line"),  // once read as 13:05
+          c("04/07/15", "13:05:301", "date and time line"),
+          c("04/07/15", "13:05:60", "time"),
       },
       read_tsk_header);
-  // 29 February of a leap year (04 is 2004).
+  // 29 February of a leap year (04 is 2004), with the seconds written.
   TempDir dir;
-  dir.write("LEAP.CSV", cast("DATE    ,04/02/29  23:59", "140 30 E", "35 10 N"));
+  dir.write("LEAP.CSV", cast("DATE    ,04/02/29  23:59:30", "140 30 E", "35 10 N"));
   TestRun t(kBlankLines);
   ASSERT_EQ(t.run.data_file.open(dir.file("LEAP.CSV")), 0);
   read_tsk_header(t.run);
@@ -169,6 +173,7 @@ TEST(TskReader, DamagedHeaderRecordDatesAndTimesAreFormatErrors) {
           {"20231305", "231559", "date", "20231305"},
           {"40210105", "231559", "date", "40210105"},
           {"13000105", "231559", "date", "13000105"},
+          {"00230105", "231559", "date", "00230105"},  // no 2023
           {"20230105", "241559", "time", "241559"},
           {"20230105", "236959", "time", "236959"},
           {"20230105", "231560", "time", "231560"},

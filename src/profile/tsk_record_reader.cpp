@@ -89,7 +89,8 @@ bool read_tsk_header_record(Run& run) {
   StationHeader& h = run.header;
   const std::string_view date = record->date, time = record->time;
   const CastTime t{number(date.substr(0, 4)), number(date.substr(4, 2)), number(date.substr(6, 2)),
-                   number(time.substr(0, 2)),  number(time.substr(2, 2)), number(time.substr(4, 2))};
+                   number(time.substr(0, 2)),  number(time.substr(2, 2)), number(time.substr(4, 2)),
+                   true};
   const bool time_ok = check_cast_time(run, t, {"date", date}, {"time", time});
   if (time_ok) {
     store_cast_time(h, t);
