@@ -42,10 +42,22 @@ std::string read_digits(std::string_view text, std::size_t min_digits, std::size
   return {};
 }
 
+// A whole number from 0 to largest, written in digits alone.
+std::optional<long> read_whole_number(std::string_view text, long largest) {
+  if (!all_digits(text) || text.size() > std::to_string(largest).size()) return std::nullopt;
+  const long value = std::stol(std::string(text));
+  if (value > largest) return std::nullopt;
+  return value;
+}
+
+std::string not_a_whole_number(long largest) {
+  return "not a whole number from 0 to " + std::to_string(largest);
+}
+
 std::string read_code(std::string_view text, std::uint16_t& code) {
-  if (!all_digits(text) || text.size() > 5 || std::stol(std::string(text)) > 65535)
-    return "not a whole number from 0 to 65535";
-  code = static_cast<std::uint16_t>(std::stol(std::string(text)));
+  const auto value = read_whole_number(text, 65535);
+  if (!value) return not_a_whole_number(65535);
+  code = static_cast<std::uint16_t>(*value);
   return {};
 }
 
@@ -114,8 +126,8 @@ std::string apply_setting(RunSettings& settings, std::string_view name, std::str
   if (name == "bufr-sub-centre") return read_code(value, bufr.sub_centre);
   if (name == "wmo-platform-id") {
     // The message holds the identifier in 23 bits.
-    if (!all_digits(value) || value.empty() || value.size() > 7 || std::stol(std::string(value)) > 8388606)
-      return "not a whole number from 0 to 8388606";
+    constexpr long kLargestPlatform = 8388606;
+    if (!read_whole_number(value, kLargestPlatform)) return not_a_whole_number(kLargestPlatform);
     bufr.wmo_platform_id = std::string(value);
     return {};
   }
