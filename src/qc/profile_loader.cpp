@@ -212,6 +212,22 @@ void write_cut_notes(Run& run, const Cut& cut, const RestOfFile& rest, bool spik
     write_record(c, " To keep more levels, " + change);
 }
 
+// Keeps where the read ended for the picture of the cast.
+void note_read_end(Run& run, const Cut& cut, const RestOfFile& rest) {
+  if (rest.levels == 0) return;
+  ReadEnd& end = run.read_end;
+  end.cut = true;
+  end.depth = cut.test == CutTest::truncated ? rest.next->depth : cut.level.depth;
+  end.file_end = rest.last_depth;
+  end.unread = rest.levels;
+  switch (cut.test) {
+    case CutTest::truncated: end.what = "the " + std::to_string(kMaxLevels) + "-level limit"; break;
+    case CutTest::depth_order: end.what = "the depth order"; break;
+    default:
+      end.what = row_of(cut.limit) + " " + format_general(static_cast<double>(cut.limit_value));
+  }
+}
+
 // Why a read kept fewer than two levels, in a few words.
 std::string too_few_reason(const Run& run, const Cut& cut, int kept, int skipped,
                            float deepest_skipped) {
@@ -252,6 +268,7 @@ void load_levels(Run& run, bool temperature_only, bool metric, Source&& next_lev
     act[i + 1] = -99999.0f;
   }
   run.temperature_only = temperature_only;
+  run.read_end = ReadEnd{};
 
   // The next level of the source, in metres and degrees Celsius: the limits
   // and the extremes are in the dialog's units whatever the file's.
@@ -373,6 +390,7 @@ void load_levels(Run& run, bool temperature_only, bool metric, Source&& next_lev
                              n >= 1 ? prof.salinity(n) : 0.0f};
     const bool spike = rest.next && back_within(run, cut, n >= 1 ? &before : nullptr, *rest.next);
     write_cut_notes(run, cut, rest, spike);
+    note_read_end(run, cut, rest);
   }
   if (n < 2) {
     const std::string reason = too_few_reason(run, cut, n, skipped, deepest_skipped);

@@ -164,6 +164,18 @@ struct InstrumentNotes {
   std::string wmo_code;     // a WMO instrument and recorder code (IxIxIxXRXR): "74549"
 };
 
+// Where the loader stopped reading a cast whose file went on: a cut or the
+// level limit. The depths are the report's (pressure_to_depth turns those of
+// a pressure cast into metres with the levels).
+struct ReadEnd {
+  bool cut = false;      // the file holds levels below the ones kept
+  float depth = 0;       // the first level left out
+  float file_end = 0;    // the file's last level
+  int unread = 0;        // levels left unread, the first one left out among them
+  std::string what;      // what ended the read: "Maximum temperature 34",
+                         // "the depth order", "the 20000-level limit"
+};
+
 struct ConsoleColours {
   std::int16_t foreground = 7;
   std::int16_t normal_background = 0;

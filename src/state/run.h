@@ -40,6 +40,9 @@ struct Run {
   // salinity sensor, so its salinity column holds no measurement.
   bool temperature_only = false;
 
+  // Set by the profile loader: where a cut ended the read of the last cast.
+  ReadEnd read_end;
+
   // What the input file of this pass names of its instrument (reset before
   // each read).
   InstrumentNotes instrument;
