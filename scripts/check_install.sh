@@ -96,10 +96,10 @@ recommends=$(dpkg-deb -f "$deb" Recommends)
 for lib in libncursesw6 libpng16-16; do
   case "$depends" in *"$lib"*) ;; *) fail "the package does not depend on $lib (Depends: $depends)" ;; esac
 done
-for lib in libsdl2-2.0-0 libeccodes0; do
+for lib in libsdl2-2.0-0 libeccodes0 libcairo2; do
   case "$recommends" in *"$lib"*) ;; *) fail "the package does not recommend $lib (Recommends: $recommends)" ;; esac
 done
-case "$depends" in *sdl*|*eccodes*) fail "SDL2 and ecCodes must be recommended, not required (Depends: $depends)" ;; esac
+case "$depends" in *sdl*|*eccodes*|*cairo*) fail "SDL2, ecCodes and cairo must be recommended, not required (Depends: $depends)" ;; esac
 
 # lintian, as a distribution runs it: no error and no warning. (As root it
 # says that it would rather not run as root; that line is no finding.)
