@@ -97,7 +97,8 @@ TickScale nice_ticks(double low, double high, double min_span, int intervals) {
 TickScale depth_ticks(double shallowest, double deepest) {
   constexpr double kMinSpan = 1.0;  // metres
   constexpr int kIntervals = 7;
-  if (shallowest >= 0 && shallowest <= deepest / 2)
+  constexpr double kShallow = 10.0;    // metres: a cast this near the surface starts at 0
+  if (shallowest >= 0 && (shallowest <= deepest / 2 || shallowest <= kShallow))
     return nice_ticks(0, std::max(deepest, kMinSpan), kMinSpan, kIntervals);
   return nice_ticks(shallowest, deepest, kMinSpan, kIntervals);
 }

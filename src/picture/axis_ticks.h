@@ -28,8 +28,8 @@ struct TickScale {
 TickScale nice_ticks(double low, double high, double min_span, int intervals = 5);
 
 // The depth axis, increasing downwards: from 0 (from a round tick at or above
-// the shallowest level when the cast begins deeper than half its deepest
-// level) to the round tick at or below the deepest.
+// the shallowest level when the cast begins deeper than 10 m and than half
+// its deepest level) to the round tick at or below the deepest.
 TickScale depth_ticks(double shallowest, double deepest);
 
 // A value written with a number of decimals, never as "-0".

@@ -34,6 +34,7 @@ TEST(AxisTicks, RoundStepsEncloseTheDataWithAReadableCount) {
       {"a salinity within its float error", false, 35.0, 35.0000019, 0.2,
        {"34.90", "34.95", "35.00", "35.05", "35.10"}},
       {"a 5 m cast", true, 2.0, 5.0, 0, {"0", "1", "2", "3", "4", "5"}},
+      {"a cast of one depth", true, 2.0, 2.0, 0, {"0.0", "0.5", "1.0", "1.5", "2.0"}},
       {"a 2000 m cast", true, 2.1, 1998.4, 0, {"0", "500", "1000", "1500", "2000"}},
       {"an XCTD to 1000 m", true, 0.96, 1000.0, 0,
        {"0", "200", "400", "600", "800", "1000"}},
