@@ -47,6 +47,11 @@ std::string fixed_decimals(double value, int decimals) {
 
 TickScale nice_ticks(double low, double high, double min_span, int intervals) {
   if (!std::isfinite(low) || !std::isfinite(high)) low = high = 0;
+  // Far beyond any ocean's values (a damaged file read with its tests off)
+  // the tick indices would no longer fit their integers.
+  constexpr double kFarthest = 1e12;
+  low = std::clamp(low, -kFarthest, kFarthest);
+  high = std::clamp(high, -kFarthest, kFarthest);
   if (high < low) std::swap(low, high);
   min_span = std::max(min_span, 1e-6);
   if (high - low < min_span) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace profsnd {
@@ -49,6 +51,14 @@ TEST(AxisTicks, RoundStepsEncloseTheDataWithAReadableCount) {
     EXPECT_GE(s.last, c.high - s.step / 1000);
     EXPECT_EQ(s.first, s.ticks.front().value);
     EXPECT_EQ(s.last, s.ticks.back().value);
+  }
+}
+
+TEST(AxisTicks, ValuesNoOceanHasStillGiveAFewTicks) {
+  for (auto [low, high] : {std::pair{0.0, 1e30}, {-1e300, 1e300}, {std::nan(""), 5.0}}) {
+    const TickScale s = nice_ticks(low, high, 1.0);
+    EXPECT_GE(s.ticks.size(), 2u) << low << " " << high;
+    EXPECT_LE(s.ticks.size(), 9u) << low << " " << high;
   }
 }
 

@@ -206,7 +206,7 @@ const char* kind_text(int kind) {
   }
 }
 
-void add_title(CastPictureLayout& p, const Run& run) {
+void add_title(CastPictureLayout& p) {
   const TitleFields& f = p.fields;
   const double middle = p.width / 2;
   Label first = text_label(f.call_sign + "   " + f.time, middle, kTitleBaselines[0], 16,
@@ -215,10 +215,7 @@ void add_title(CastPictureLayout& p, const Run& run) {
   p.title.push_back(std::move(first));
   p.title.push_back(text_label(f.position + "   " + f.instrument, middle, kTitleBaselines[1],
                                12.5, Label::Align::centre));
-  std::string file = f.file;
-  if (run.header.vertical_code == 'D') file += "   (depths from pressure)";
-  p.title.push_back(text_label(std::move(file), middle, kTitleBaselines[2], 11,
-                               Label::Align::centre, kQuiet));
+  p.title.push_back(text_label(f.file, middle, kTitleBaselines[2], 11, Label::Align::centre, kQuiet));
 }
 
 void add_grid(CastPictureLayout& p) {
@@ -356,8 +353,11 @@ CastPictureLayout lay_out_cast_picture(const Run& run, double width, double heig
     temperature.take(profile.temperature(i));
     if (!run.temperature_only) salinity.take(profile.salinity(i));
   }
-  if (run.read_end.cut) depth.take(run.read_end.depth);
   if (depth.empty()) depth.take(0);
+  // The axis reaches a little below the cut, so that its label finds room
+  // under the line, clear of the curves.
+  if (run.read_end.cut && std::isfinite(run.read_end.depth))
+    depth.take(run.read_end.depth + 0.04 * std::fabs(run.read_end.depth - depth.low));
   if (temperature.empty()) temperature.take(0);
   const bool with_salinity = !salinity.empty();
 
@@ -370,7 +370,7 @@ CastPictureLayout lay_out_cast_picture(const Run& run, double width, double heig
   p.mark_pen = Pen{kInk, 1.0, {}};
 
   p.fields = title_fields(run);
-  add_title(p, run);
+  add_title(p);
   p.depth = depth_axis(p, depth_ticks(depth.low, depth.high),
                        run.header.vertical_code == 'D' ? "Depth (m, from pressure)" : "Depth (m)");
   p.temperature = value_axis(p, nice_ticks(temperature.low, temperature.high, kTemperatureMinSpan),
