@@ -54,7 +54,7 @@ TEST(PictureRun, EveryReportGetsThePictureItsSettingsName) {
   for (const char* cast : {"WORKED", "SECOND"}) {
     auto r = run_profsnd(batch({}, std::string(cast) + ".TXT", std::string(cast) + ".TES"), "", dir.path());
     ASSERT_EQ(r.exit_code, 0) << r.output << r.errors;
-    EXPECT_TRUE(has(r.output, " Picture output is: " + std::string(cast) + ".png")) << r.output;
+    EXPECT_TRUE(has(r.output, "\nPicture output is: " + std::string(cast) + ".png")) << r.output;
     EXPECT_EQ(outcome_of(r.errors), "profsnd: " + std::string(cast) + ".TXT: report " + cast +
                                         ".TES and picture " + cast + ".png" + kReportLevels);
     EXPECT_EQ(read_text(dir.file(std::string(cast) + ".png")).substr(0, 8), "\x89PNG\r\n\x1a\n");
@@ -110,7 +110,7 @@ TEST(PictureRun, APictureThatCannotBeWrittenLeavesTheReport) {
     std::filesystem::create_directory(dir.file("FOLDER.svg"));
     auto r = run_profsnd(batch({"--picture", c.picture}, "WORKED.TXT", "OUT.TES"), "", dir.path());
     EXPECT_EQ(r.exit_code, 1) << r.output;
-    EXPECT_TRUE(has(r.output, " *** ERROR " + std::string(c.reason) + "\n *** ERROR Writing File: " + c.picture))
+    EXPECT_TRUE(has(r.output, "\n*** ERROR " + std::string(c.reason) + "\n*** ERROR Writing File: " + c.picture))
         << r.output;
     EXPECT_EQ(outcome_of(r.errors),
               "profsnd: WORKED.TXT: report OUT.TES" + kReportLevels + "; no picture: " + c.reason);
@@ -138,7 +138,7 @@ TEST(PictureRun, ThePictureNeverReplacesTheReport) {
   copy_casts(dir);
   auto r = run_profsnd(batch({"--picture", "%s.PNG"}, "WORKED.TXT", "C.PNG"), "", dir.path());
   EXPECT_EQ(r.exit_code, 1) << r.output;
-  EXPECT_TRUE(has(r.output, " *** ERROR The picture would replace the report: C.PNG")) << r.output;
+  EXPECT_TRUE(has(r.output, "\n*** ERROR The picture would replace the report: C.PNG\n")) << r.output;
   EXPECT_TRUE(read_text(dir.file("C.PNG")).starts_with("KKXX")) << read_text(dir.file("C.PNG"));
 }
 
