@@ -142,6 +142,11 @@ TEST(CastPictureLayout, TitleFieldsFallBackWhereTheHeaderSaysNothing) {
   t.run.settings.call_sign = "";
   h.call_sign = "         ";
   EXPECT_EQ(title_fields(t.run).call_sign, "no call sign");
+  // A name in Windows-1252 is drawn as UTF-8, which is all cairo takes.
+  h.input_name = "MAR\xc9" "E.EDF";
+  EXPECT_EQ(title_fields(t.run).file, "MAR\u00c9E.EDF");
+  std::string why;
+  EXPECT_NE(draw_cast_picture(t.run, PictureFormat::pdf, why), "") << why;
 }
 
 TEST(CastPictureLayout, ThinnedCurveKeepsTheExtremesOfEveryRow) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/unicode_text.h"
 #include "qc/inflection_points.h"
 
 namespace profsnd {
@@ -39,11 +40,13 @@ constexpr double kValueInset = 12;
 constexpr double kTickFont = 11;
 constexpr double kAxisTitleFont = 12.5;
 
+// Text from a file or the header without its blanks, as UTF-8 (cairo
+// refuses anything else): a Windows PC's names come in Windows-1252.
 std::string trim(std::string_view s) {
   const auto first = s.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   const auto last = s.find_last_not_of(' ');
-  return std::string(s.substr(first, last - first + 1));
+  return file_text_to_utf8(s.substr(first, last - first + 1));
 }
 
 std::string two_digits(int v) {
