@@ -101,8 +101,8 @@ TEST(CastPictureLayout, AxesTicksLegendTitleAndCutOfAFixedCast) {
   std::vector<std::string> legend;
   for (const LegendEntry& e : p.legend) legend.push_back(e.text);
   EXPECT_EQ(legend,
-            (std::vector<std::string>{"Temperature", "Salinity", "end of the read", "level for T",
-                                      "level for S", "level for T and S", "first/last level"}));
+            (std::vector<std::string>{"Temperature", "Salinity", "end of the read", "T level",
+                                      "S level", "B level (T and S)", "unmarked level"}));
 
   ASSERT_TRUE(p.cut_line && p.cut_label);
   EXPECT_EQ(p.cut_label->text,
@@ -111,7 +111,7 @@ TEST(CastPictureLayout, AxesTicksLegendTitleAndCutOfAFixedCast) {
   EXPECT_NEAR(p.cut_line->from.y, p.frame_top + (p.frame_bottom - p.frame_top) * 512.3 / 600, 0.01);
 
   // Each selected level on both curves, its kind by shape, filled on the
-  // curve whose turn selected it.
+  // curve of the variable its letter names.
   ASSERT_EQ(p.marks.size(), 8u);
   EXPECT_EQ(p.marks[0].shape, MarkShape::circle);
   EXPECT_TRUE(p.marks[0].filled);
@@ -225,7 +225,7 @@ TEST(CastPicture, PdfHoldsTheLabelsAndTitleFields) {
   for (const char* s :
        {"Temperature (\u00b0C)", "Salinity", "Depth (m)", "34.5", "36.5", "30", "600", "KAOU",
         "2024-06-01T09:26Z", "47\u00b030.50'N", "10\u00b015.20'E", "Sea-Bird CTD", "CAST0007.CNV",
-        "level for T and S", "first/last level", "Read cut at 512.3 m by Maximum temperature 34"})
+        "B level (T and S)", "unmarked level", "Read cut at 512.3 m by Maximum temperature 34"})
     EXPECT_NE(text.find(s), std::string::npos) << s << " not in:\n" << text;
   const std::string svg = picture_of(t.run, PictureFormat::svg);
   EXPECT_NE(svg.find("<svg"), std::string::npos);

@@ -209,13 +209,13 @@ MarkShape shape_of(int kind) {
 const char* kind_text(int kind) {
   switch (kind) {
     case kTemperatureMark:
-      return "level for T";
+      return "T level";
     case kSalinityMark:
-      return "level for S";
+      return "S level";
     case kTemperatureMark | kSalinityMark:
-      return "level for T and S";
+      return "B level (T and S)";
     default:
-      return "first/last level";
+      return "unmarked level";
   }
 }
 
@@ -252,7 +252,7 @@ void add_marks(CastPictureLayout& p, const Run& run, int levels, std::vector<int
     if (!std::isfinite(y)) continue;
     if (std::find(kinds_seen.begin(), kinds_seen.end(), kind) == kinds_seen.end())
       kinds_seen.push_back(kind);
-    // The mark is filled on the curve whose turn selected the level.
+    // The mark is filled on the curve of the variable its letter names.
     auto add = [&](const TickScale& scale, double value, int mark, Colour colour) {
       if (!std::isfinite(value)) return;
       p.marks.push_back(
