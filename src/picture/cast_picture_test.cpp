@@ -206,6 +206,12 @@ std::string picture_of(const Run& run, PictureFormat format) {
   return bytes;
 }
 
+// Keeps the picture where PROFSND_PICTURE_DIR asks, to be looked at.
+void keep(const std::string& name, const std::string& bytes) {
+  if (const char* dir = std::getenv("PROFSND_PICTURE_DIR"); dir && *dir)
+    std::ofstream(std::string(dir) + "/" + name, std::ios::binary) << bytes;
+}
+
 // The text of a PDF as pdftotext extracts it.
 std::string pdf_text(const TempDir& dir, const std::string& pdf) {
   dir.write("cast.pdf", pdf);
@@ -220,6 +226,7 @@ TEST(CastPicture, PdfHoldsTheLabelsAndTitleFields) {
   fill_fixed_cast(t.run);
   const std::string pdf = picture_of(t.run, PictureFormat::pdf);
   ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u);
+  keep("fixed.pdf", pdf);
   TempDir dir;
   const std::string text = pdf_text(dir, pdf);
   for (const char* s :
@@ -229,12 +236,7 @@ TEST(CastPicture, PdfHoldsTheLabelsAndTitleFields) {
     EXPECT_NE(text.find(s), std::string::npos) << s << " not in:\n" << text;
   const std::string svg = picture_of(t.run, PictureFormat::svg);
   EXPECT_NE(svg.find("<svg"), std::string::npos);
-}
-
-// Keeps the picture where PROFSND_PICTURE_DIR asks, to be looked at.
-void keep(const std::string& name, const std::string& png) {
-  if (const char* dir = std::getenv("PROFSND_PICTURE_DIR"); dir && *dir)
-    std::ofstream(std::string(dir) + "/" + name, std::ios::binary) << png;
+  keep("fixed.svg", svg);
 }
 
 struct Pixels {
