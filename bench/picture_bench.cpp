@@ -4,7 +4,6 @@
 // (getrusage) when the benchmark ends: it only grows, so run one benchmark
 // at a time (--benchmark_filter) for the peak of that one.
 #include <benchmark/benchmark.h>
-
 #include <sys/resource.h>
 
 #include "picture/cast_picture.h"
@@ -42,7 +41,9 @@ void BM_CastPicture(benchmark::State& state) {
     bytes = picture.size();
     benchmark::DoNotOptimize(picture.data());
   }
-  state.SetLabel(format == PictureFormat::png ? "png" : format == PictureFormat::pdf ? "pdf" : "svg");
+  state.SetLabel(format == PictureFormat::png   ? "png"
+                 : format == PictureFormat::pdf ? "pdf"
+                                                : "svg");
   state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["peak_rss_MB"] = peak_rss_mb();
 }
@@ -60,7 +61,8 @@ void BM_PictureLayout(benchmark::State& state) {
   const double resolution = state.range(1) ? 1.0 : 1e-9;
   std::size_t points = 0;
   for (auto _ : state) {
-    CastPictureLayout layout = lay_out_cast_picture(t.run, kPictureWidth, kPictureHeight, resolution);
+    CastPictureLayout layout =
+        lay_out_cast_picture(t.run, kPictureWidth, kPictureHeight, resolution);
     points = layout.temperature_curve.runs.front().size();
     benchmark::DoNotOptimize(layout.marks.data());
   }

@@ -18,8 +18,10 @@ namespace {
 struct Step {
   int mantissa = 1;
   int exponent = 0;
-  double value() const { return exponent >= 0 ? mantissa * std::pow(10.0, exponent)
-                                              : mantissa / std::pow(10.0, -exponent); }
+  double value() const {
+    return exponent >= 0 ? mantissa * std::pow(10.0, exponent)
+                         : mantissa / std::pow(10.0, -exponent);
+  }
   double times(long k) const {
     return exponent >= 0 ? static_cast<double>(k * mantissa) * std::pow(10.0, exponent)
                          : static_cast<double>(k * mantissa) / std::pow(10.0, -exponent);
@@ -102,7 +104,7 @@ TickScale nice_ticks(double low, double high, double min_span, int intervals) {
 TickScale depth_ticks(double shallowest, double deepest) {
   constexpr double kMinSpan = 1.0;  // metres
   constexpr int kIntervals = 7;
-  constexpr double kShallow = 10.0;    // metres: a cast this near the surface starts at 0
+  constexpr double kShallow = 10.0;  // metres: a cast this near the surface starts at 0
   if (shallowest >= 0 && (shallowest <= deepest / 2 || shallowest <= kShallow))
     return nice_ticks(0, std::max(deepest, kMinSpan), kMinSpan, kIntervals);
   return nice_ticks(shallowest, deepest, kMinSpan, kIntervals);

@@ -45,7 +45,8 @@ TEST(AxisTicks, RoundStepsEncloseTheDataWithAReadableCount) {
   };
   for (const TickCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const TickScale s = c.depth ? depth_ticks(c.low, c.high) : nice_ticks(c.low, c.high, c.min_span);
+    const TickScale s =
+        c.depth ? depth_ticks(c.low, c.high) : nice_ticks(c.low, c.high, c.min_span);
     EXPECT_EQ(labels_of(s), c.labels);
     EXPECT_LE(s.first, c.low + s.step / 1000);
     EXPECT_GE(s.last, c.high - s.step / 1000);

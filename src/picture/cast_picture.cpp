@@ -35,7 +35,9 @@ void draw_label(CairoCanvas& c, const Label& l) {
                                                         : Align::right;
   if (l.backed) {
     const double w = c.text_width(l.text, l.size, l.bold);
-    const double x = align == Align::left ? l.at.x : align == Align::centre ? l.at.x - w / 2 : l.at.x - w;
+    const double x = align == Align::left     ? l.at.x
+                     : align == Align::centre ? l.at.x - w / 2
+                                              : l.at.x - w;
     c.set_colour(1, 1, 1);
     c.rectangle(x - 3, l.at.y - l.size, w + 6, l.size * 1.35);
     c.fill();
@@ -47,8 +49,12 @@ void draw_label(CairoCanvas& c, const Label& l) {
 void draw_mark(CairoCanvas& c, const Mark& m, const Pen& outline) {
   const double r = kMarkSize, x = m.at.x, y = m.at.y;
   switch (m.shape) {
-    case MarkShape::circle: c.circle(x, y, r); break;
-    case MarkShape::square: c.rectangle(x - r * 0.9, y - r * 0.9, r * 1.8, r * 1.8); break;
+    case MarkShape::circle:
+      c.circle(x, y, r);
+      break;
+    case MarkShape::square:
+      c.rectangle(x - r * 0.9, y - r * 0.9, r * 1.8, r * 1.8);
+      break;
     case MarkShape::diamond:
       c.move_to(x, y - r * 1.3);
       c.line_to(x + r * 1.3, y);
@@ -111,7 +117,8 @@ void draw_layout(CairoCanvas& c, const CastPictureLayout& p) {
   if (p.cut_label) draw_label(c, *p.cut_label);
 
   use_pen(c, p.frame_pen);
-  c.rectangle(p.frame_left, p.frame_top, p.frame_right - p.frame_left, p.frame_bottom - p.frame_top);
+  c.rectangle(p.frame_left, p.frame_top, p.frame_right - p.frame_left,
+              p.frame_bottom - p.frame_top);
   c.stroke();
   draw_axis(c, p.depth, p.frame_pen);
   draw_axis(c, p.temperature, p.frame_pen);

@@ -75,14 +75,16 @@ TEST(CastPictureLayout, AxesTicksLegendTitleAndCutOfAFixedCast) {
   const CastPictureLayout p = lay_out_cast_picture(t.run);
 
   EXPECT_EQ(p.temperature.title.text, "Temperature (\u00b0C)");
-  EXPECT_EQ(labels_of(p.temperature), (std::vector<std::string>{"5", "10", "15", "20", "25", "30"}));
+  EXPECT_EQ(labels_of(p.temperature),
+            (std::vector<std::string>{"5", "10", "15", "20", "25", "30"}));
   ASSERT_TRUE(p.salinity);
   EXPECT_EQ(p.salinity->title.text, "Salinity");
   EXPECT_EQ(labels_of(*p.salinity),
             (std::vector<std::string>{"34.5", "35.0", "35.5", "36.0", "36.5"}));
   // The cut lies below the last level kept, so the depth axis reaches it.
   EXPECT_EQ(p.depth.title.text, "Depth (m)");
-  EXPECT_EQ(labels_of(p.depth), (std::vector<std::string>{"0", "100", "200", "300", "400", "500", "600"}));
+  EXPECT_EQ(labels_of(p.depth),
+            (std::vector<std::string>{"0", "100", "200", "300", "400", "500", "600"}));
   // Salinity above the frame, temperature below it, depth downwards.
   EXPECT_LT(p.salinity->ticks[0].label.at.y, p.frame_top);
   EXPECT_GT(p.temperature.ticks[0].label.at.y, p.frame_bottom);
@@ -98,17 +100,18 @@ TEST(CastPictureLayout, AxesTicksLegendTitleAndCutOfAFixedCast) {
 
   std::vector<std::string> legend;
   for (const LegendEntry& e : p.legend) legend.push_back(e.text);
-  EXPECT_EQ(legend, (std::vector<std::string>{"Temperature", "Salinity", "end of the read",
-                                              "level for T", "level for S", "level for T and S",
-                                              "first/last level"}));
+  EXPECT_EQ(legend,
+            (std::vector<std::string>{"Temperature", "Salinity", "end of the read", "T level",
+                                      "S level", "B level (T and S)", "unmarked level"}));
 
   ASSERT_TRUE(p.cut_line && p.cut_label);
   EXPECT_EQ(p.cut_label->text,
-            "Read cut at 512.3 m by Maximum temperature 34; the file goes on to 1000 m, 312 levels unread");
+            "Read cut at 512.3 m by Maximum temperature 34; the file goes on to 1000 m, 312 levels "
+            "unread");
   EXPECT_NEAR(p.cut_line->from.y, p.frame_top + (p.frame_bottom - p.frame_top) * 512.3 / 600, 0.01);
 
   // Each selected level on both curves, its kind by shape, filled on the
-  // curve whose turn selected it.
+  // curve of the variable its letter names.
   ASSERT_EQ(p.marks.size(), 8u);
   EXPECT_EQ(p.marks[0].shape, MarkShape::circle);
   EXPECT_TRUE(p.marks[0].filled);
@@ -142,6 +145,11 @@ TEST(CastPictureLayout, TitleFieldsFallBackWhereTheHeaderSaysNothing) {
   t.run.settings.call_sign = "";
   h.call_sign = "         ";
   EXPECT_EQ(title_fields(t.run).call_sign, "no call sign");
+  // A name in Windows-1252 is drawn as UTF-8, which is all cairo takes.
+  h.input_name = "MAR\311E.EDF";  // 0xC9, E with an acute accent
+  EXPECT_EQ(title_fields(t.run).file, "MAR\u00c9E.EDF");
+  std::string why;
+  EXPECT_NE(draw_cast_picture(t.run, PictureFormat::pdf, why), "") << why;
 }
 
 TEST(CastPictureLayout, ThinnedCurveKeepsTheExtremesOfEveryRow) {
@@ -154,7 +162,8 @@ TEST(CastPictureLayout, ThinnedCurveKeepsTheExtremesOfEveryRow) {
     for (const PicturePoint& q : zigzag)
       if (static_cast<int>(q.y) == row) least = std::min(least, q.x), most = std::max(most, q.x);
     for (const PicturePoint& q : thin)
-      if (static_cast<int>(q.y) == row) kept_least = std::min(kept_least, q.x), kept_most = std::max(kept_most, q.x);
+      if (static_cast<int>(q.y) == row)
+        kept_least = std::min(kept_least, q.x), kept_most = std::max(kept_most, q.x);
     EXPECT_EQ(least, kept_least) << row;
     EXPECT_EQ(most, kept_most) << row;
   }
@@ -181,9 +190,10 @@ TEST(CastPicture, MissingLibraryGivesItsReasonAndNoBytes) {
   fill_fixed_cast(t.run);
   std::string why;
   EXPECT_EQ(draw_cast_picture(t.run, PictureFormat::png, why, no_cairo), "");
-  EXPECT_EQ(why,
-            "Pictures need the cairo library (Debian package libcairo2): libcairo.so.2: cannot open "
-            "shared object file");
+  EXPECT_EQ(
+      why,
+      "Pictures need the cairo library (Debian package libcairo2): libcairo.so.2: cannot open "
+      "shared object file");
   std::string absent;
   EXPECT_EQ(load_cairo_from("libcairo-not-here.so.2", absent), nullptr);
   EXPECT_NE(absent.find("libcairo-not-here.so.2"), std::string::npos) << absent;
@@ -196,10 +206,17 @@ std::string picture_of(const Run& run, PictureFormat format) {
   return bytes;
 }
 
+// Keeps the picture where PROFSND_PICTURE_DIR asks, to be looked at.
+void keep(const std::string& name, const std::string& bytes) {
+  if (const char* dir = std::getenv("PROFSND_PICTURE_DIR"); dir && *dir)
+    std::ofstream(std::string(dir) + "/" + name, std::ios::binary) << bytes;
+}
+
 // The text of a PDF as pdftotext extracts it.
 std::string pdf_text(const TempDir& dir, const std::string& pdf) {
   dir.write("cast.pdf", pdf);
-  const std::string command = "pdftotext -enc UTF-8 " + dir.file("cast.pdf") + " " + dir.file("cast.txt");
+  const std::string command =
+      "pdftotext -enc UTF-8 " + dir.file("cast.pdf") + " " + dir.file("cast.txt");
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   return testing::read_text(dir.file("cast.txt"));
 }
@@ -209,21 +226,17 @@ TEST(CastPicture, PdfHoldsTheLabelsAndTitleFields) {
   fill_fixed_cast(t.run);
   const std::string pdf = picture_of(t.run, PictureFormat::pdf);
   ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u);
+  keep("fixed.pdf", pdf);
   TempDir dir;
   const std::string text = pdf_text(dir, pdf);
-  for (const char* s : {"Temperature (\u00b0C)", "Salinity", "Depth (m)", "34.5", "36.5", "30", "600",
-                        "KAOU", "2024-06-01T09:26Z", "47\u00b030.50'N", "10\u00b015.20'E",
-                        "Sea-Bird CTD", "CAST0007.CNV", "level for T and S", "first/last level",
-                        "Read cut at 512.3 m by Maximum temperature 34"})
+  for (const char* s :
+       {"Temperature (\u00b0C)", "Salinity", "Depth (m)", "34.5", "36.5", "30", "600", "KAOU",
+        "2024-06-01T09:26Z", "47\u00b030.50'N", "10\u00b015.20'E", "Sea-Bird CTD", "CAST0007.CNV",
+        "B level (T and S)", "unmarked level", "Read cut at 512.3 m by Maximum temperature 34"})
     EXPECT_NE(text.find(s), std::string::npos) << s << " not in:\n" << text;
   const std::string svg = picture_of(t.run, PictureFormat::svg);
   EXPECT_NE(svg.find("<svg"), std::string::npos);
-}
-
-// Keeps the picture where PROFSND_PICTURE_DIR asks, to be looked at.
-void keep(const std::string& name, const std::string& png) {
-  if (const char* dir = std::getenv("PROFSND_PICTURE_DIR"); dir && *dir)
-    std::ofstream(std::string(dir) + "/" + name, std::ios::binary) << png;
+  keep("fixed.svg", svg);
 }
 
 struct Pixels {
@@ -249,10 +262,7 @@ Pixels read_back(const std::string& png) {
   return p;
 }
 
-constexpr Colour kSalinity{224 / 255.0, 130 / 255.0, 20 / 255.0};
-constexpr Colour kTemperature{11 / 255.0, 60 / 255.0, 140 / 255.0};
-
-// The columns of a colour's pixels within the rows of the frame.
+// How many pixels of a colour lie in rows top to bottom, and their columns.
 struct Found {
   int count = 0, left = 1 << 20, right = -1;
 };
@@ -263,6 +273,11 @@ Found find_colour(const Pixels& px, Colour c, int top, int bottom) {
       if (px.near(x, y, c)) ++f.count, f.left = std::min(f.left, x), f.right = std::max(f.right, x);
   return f;
 }
+// Within the frame's rows, clear of its top and bottom lines.
+Found find_in_frame(const Pixels& px, Colour c, const CastPictureLayout& layout) {
+  return find_colour(px, c, static_cast<int>(layout.frame_top) + 2,
+                     static_cast<int>(layout.frame_bottom) - 1);
+}
 
 TEST(CastPicture, PngShowsBothCurvesInsideTheFrame) {
   TestRun t;
@@ -272,10 +287,9 @@ TEST(CastPicture, PngShowsBothCurvesInsideTheFrame) {
   keep("fixed.png", png);
   const Pixels px = read_back(png);
   ASSERT_FALSE(px.rgb.empty());
-  const int top = static_cast<int>(layout.frame_top) + 2, bottom = static_cast<int>(layout.frame_bottom) - 1;
   const double quarter = (layout.frame_right - layout.frame_left) / 4;
-  for (Colour c : {kSalinity, kTemperature}) {
-    const Found f = find_colour(px, c, top, bottom);
+  for (Colour c : {kSalinityColour, kTemperatureColour}) {
+    const Found f = find_in_frame(px, c, layout);
     EXPECT_GT(f.count, 300);
     EXPECT_GT(f.left, layout.frame_left);
     EXPECT_LT(f.right, layout.frame_right);
@@ -317,7 +331,8 @@ TEST(CastPicture, RealCastsCtdXctdAndXbt) {
     ASSERT_NO_FATAL_FAILURE(read_cast(t, Reader::cnv, "tests/fixtures/layouts/BED0302.CNV"));
     const std::string png = picture_of(t.run, PictureFormat::png);
     keep("ctd.png", png);
-    EXPECT_GT(find_colour(read_back(png), kSalinity, 140, 870).count, 300);
+    EXPECT_GT(find_in_frame(read_back(png), kSalinityColour, lay_out_cast_picture(t.run)).count,
+              300);
   }
   {
     TestRun t(answers);
@@ -326,7 +341,7 @@ TEST(CastPicture, RealCastsCtdXctdAndXbt) {
     EXPECT_EQ(layout.fields.instrument.substr(0, 6), "XCTD-1");
     const std::string png = picture_of(t.run, PictureFormat::png);
     keep("xctd.png", png);
-    EXPECT_GT(find_colour(read_back(png), kSalinity, 140, 870).count, 300);
+    EXPECT_GT(find_in_frame(read_back(png), kSalinityColour, layout).count, 300);
   }
   {
     TestRun t(answers);
@@ -337,8 +352,8 @@ TEST(CastPicture, RealCastsCtdXctdAndXbt) {
     const std::string png = picture_of(t.run, PictureFormat::png);
     keep("xbt.png", png);
     const Pixels px = read_back(png);
-    EXPECT_EQ(find_colour(px, kSalinity, 0, px.height).count, 0);
-    EXPECT_GT(find_colour(px, kTemperature, 100, 870).count, 300);
+    EXPECT_EQ(find_colour(px, kSalinityColour, 0, px.height).count, 0);
+    EXPECT_GT(find_in_frame(px, kTemperatureColour, layout).count, 300);
   }
 }
 

@@ -8,14 +8,13 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/unicode_text.h"
 #include "qc/inflection_points.h"
 
 namespace profsnd {
 
 namespace {
 
-constexpr Colour kTemperatureColour{11 / 255.0, 60 / 255.0, 140 / 255.0};  // #0b3c8c
-constexpr Colour kSalinityColour{224 / 255.0, 130 / 255.0, 20 / 255.0};    // #e08214
 constexpr Colour kInk{0.13, 0.13, 0.13};
 constexpr Colour kQuiet{0.33, 0.33, 0.33};
 constexpr Colour kGrid{0.85, 0.85, 0.85};
@@ -39,11 +38,13 @@ constexpr double kValueInset = 12;
 constexpr double kTickFont = 11;
 constexpr double kAxisTitleFont = 12.5;
 
+// Text from a file or the header without its blanks, as UTF-8 (cairo
+// refuses anything else): a Windows PC's names come in Windows-1252.
 std::string trim(std::string_view s) {
   const auto first = s.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   const auto last = s.find_last_not_of(' ');
-  return std::string(s.substr(first, last - first + 1));
+  return file_text_to_utf8(s.substr(first, last - first + 1));
 }
 
 std::string two_digits(int v) {
@@ -71,11 +72,16 @@ std::string instrument_name(const InstrumentNotes& n) {
     name += (name.empty() ? "" : ", ") + recorder;
   if (!name.empty()) return name;
   switch (n.source) {
-    case InstrumentSource::seabird: return "Sea-Bird CTD";
-    case InstrumentSource::sippican: return "Sippican probe";
-    case InstrumentSource::tsk: return "TSK probe";
-    case InstrumentSource::fixed: return "fixed-column profile";
-    case InstrumentSource::unknown: break;
+    case InstrumentSource::seabird:
+      return "Sea-Bird CTD";
+    case InstrumentSource::sippican:
+      return "Sippican probe";
+    case InstrumentSource::tsk:
+      return "TSK probe";
+    case InstrumentSource::fixed:
+      return "fixed-column profile";
+    case InstrumentSource::unknown:
+      break;
   }
   return "instrument not named";
 }
@@ -181,8 +187,7 @@ Curve curve_of(const Profile& profile, int levels, bool salinity, const TickScal
       close_run();
       continue;
     }
-    run.push_back({value_x(p, values, v),
-                   place(p.depth.scale, d, p.frame_top, p.frame_bottom)});
+    run.push_back({value_x(p, values, v), place(p.depth.scale, d, p.frame_top, p.frame_bottom)});
   }
   close_run();
   return c;
@@ -190,19 +195,27 @@ Curve curve_of(const Profile& profile, int levels, bool salinity, const TickScal
 
 MarkShape shape_of(int kind) {
   switch (kind) {
-    case kTemperatureMark: return MarkShape::circle;
-    case kSalinityMark: return MarkShape::square;
-    case kTemperatureMark | kSalinityMark: return MarkShape::diamond;
-    default: return MarkShape::triangle;
+    case kTemperatureMark:
+      return MarkShape::circle;
+    case kSalinityMark:
+      return MarkShape::square;
+    case kTemperatureMark | kSalinityMark:
+      return MarkShape::diamond;
+    default:
+      return MarkShape::triangle;
   }
 }
 
 const char* kind_text(int kind) {
   switch (kind) {
-    case kTemperatureMark: return "level for T";
-    case kSalinityMark: return "level for S";
-    case kTemperatureMark | kSalinityMark: return "level for T and S";
-    default: return "first/last level";
+    case kTemperatureMark:
+      return "T level";
+    case kSalinityMark:
+      return "S level";
+    case kTemperatureMark | kSalinityMark:
+      return "B level (T and S)";
+    default:
+      return "unmarked level";
   }
 }
 
@@ -213,9 +226,10 @@ void add_title(CastPictureLayout& p) {
                            Label::Align::centre);
   first.bold = true;
   p.title.push_back(std::move(first));
-  p.title.push_back(text_label(f.position + "   " + f.instrument, middle, kTitleBaselines[1],
-                               12.5, Label::Align::centre));
-  p.title.push_back(text_label(f.file, middle, kTitleBaselines[2], 11, Label::Align::centre, kQuiet));
+  p.title.push_back(text_label(f.position + "   " + f.instrument, middle, kTitleBaselines[1], 12.5,
+                               Label::Align::centre));
+  p.title.push_back(
+      text_label(f.file, middle, kTitleBaselines[2], 11, Label::Align::centre, kQuiet));
 }
 
 void add_grid(CastPictureLayout& p) {
@@ -238,11 +252,11 @@ void add_marks(CastPictureLayout& p, const Run& run, int levels, std::vector<int
     if (!std::isfinite(y)) continue;
     if (std::find(kinds_seen.begin(), kinds_seen.end(), kind) == kinds_seen.end())
       kinds_seen.push_back(kind);
-    // The mark is filled on the curve whose turn selected the level.
+    // The mark is filled on the curve of the variable its letter names.
     auto add = [&](const TickScale& scale, double value, int mark, Colour colour) {
       if (!std::isfinite(value)) return;
-      p.marks.push_back({{value_x(p, scale, value), y}, shape_of(kind),
-                         (kind & mark) != 0, colour});
+      p.marks.push_back(
+          {{value_x(p, scale, value), y}, shape_of(kind), (kind & mark) != 0, colour});
     };
     add(p.temperature.scale, run.profile.temperature(level), kTemperatureMark, kTemperatureColour);
     if (p.salinity)
@@ -264,7 +278,8 @@ void add_legend(CastPictureLayout& p, std::vector<int> kinds) {
   if (p.salinity_curve) line_entry("Salinity", p.salinity_curve->pen);
   if (p.cut_line) line_entry("end of the read", p.cut_pen);
   const std::size_t row_one = entries.size();
-  std::sort(kinds.begin(), kinds.end(), [](int a, int b) { return (a == 0 ? 4 : a) < (b == 0 ? 4 : b); });
+  std::sort(kinds.begin(), kinds.end(),
+            [](int a, int b) { return (a == 0 ? 4 : a) < (b == 0 ? 4 : b); });
   for (int kind : kinds) {
     LegendEntry e;
     e.text = kind_text(kind);
@@ -308,7 +323,8 @@ TitleFields title_fields(const Run& run) {
   const StationHeader& h = run.header;
   TitleFields f;
   f.call_sign = trim(h.call_sign.view());
-  if (f.call_sign.empty() || f.call_sign == trim(kNoCallSign)) f.call_sign = trim(run.settings.call_sign);
+  if (f.call_sign.empty() || f.call_sign == trim(kNoCallSign))
+    f.call_sign = trim(run.settings.call_sign);
   if (f.call_sign.empty()) f.call_sign = "no call sign";
   f.time = std::to_string(full_year(h.year)) + "-" + two_digits(h.month) + "-" + two_digits(h.day) +
            "T" + two_digits(h.hour) + ":" + two_digits(h.minute) + "Z";
@@ -340,7 +356,8 @@ std::vector<PicturePoint> thin_to_rows(const std::vector<PicturePoint>& points, 
   return kept;
 }
 
-CastPictureLayout lay_out_cast_picture(const Run& run, double width, double height, double resolution) {
+CastPictureLayout lay_out_cast_picture(const Run& run, double width, double height,
+                                       double resolution) {
   CastPictureLayout p;
   p.width = width;
   p.height = height;

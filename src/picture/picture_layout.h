@@ -21,6 +21,12 @@ struct Colour {
   double r = 0, g = 0, b = 0;
 };
 
+// The curves' colours: a dark blue and an orange, apart for colour-blind
+// readers and, being dark and light, in grey print too (the salinity curve
+// is dashed besides).
+inline constexpr Colour kTemperatureColour{11 / 255.0, 60 / 255.0, 140 / 255.0};  // #0b3c8c
+inline constexpr Colour kSalinityColour{224 / 255.0, 130 / 255.0, 20 / 255.0};    // #e08214
+
 // How a line is stroked: its colour, width and dashes (on, off, ...).
 struct Pen {
   Colour colour;
@@ -35,8 +41,8 @@ struct Label {
   double size = 11;
   Align align = Align::left;
   bool bold = false;
-  bool upright = false;     // turned to run upwards (the depth axis title)
-  bool backed = false;      // on a white ground, to stay legible over curves
+  bool upright = false;  // turned to run upwards (the depth axis title)
+  bool backed = false;   // on a white ground, to stay legible over curves
   Colour colour;
 };
 
@@ -83,11 +89,11 @@ struct LegendEntry {
 
 // What the title says of the cast, as the picture writes it.
 struct TitleFields {
-  std::string call_sign;    // "KAOU", or "no call sign"
-  std::string time;         // "2015-08-01T02:00Z"
-  std::string position;     // "37°33.09'N 70°52.71'W"
-  std::string instrument;   // "XCTD-1, MK21", "Sea-Bird CTD"
-  std::string file;         // the input file's name
+  std::string call_sign;   // "KAOU", or "no call sign"
+  std::string time;        // "2015-08-01T02:00Z"
+  std::string position;    // "37°33.09'N 70°52.71'W"
+  std::string instrument;  // "XCTD-1, MK21", "Sea-Bird CTD"
+  std::string file;        // the input file's name
 };
 
 struct CastPictureLayout {

@@ -148,7 +148,9 @@ CairoCanvas::~CairoCanvas() {
   api_.surface_destroy(surface(surface_));
 }
 
-void CairoCanvas::set_colour(double r, double g, double b) { api_.set_source_rgb(context(cr_), r, g, b); }
+void CairoCanvas::set_colour(double r, double g, double b) {
+  api_.set_source_rgb(context(cr_), r, g, b);
+}
 
 void CairoCanvas::set_line(double width, std::span<const double> dashes) {
   api_.set_line_width(context(cr_), width);
