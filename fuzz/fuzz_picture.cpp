@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t flags = in.next<std::uint8_t>();
   run.temperature_only = flags & 1;
   run.read_end = profsnd::ReadEnd{};
-  if (flags & 2 && std::getenv("NOCUT") == nullptr) {
+  if (flags & 2) {
     run.read_end.cut = true;
     run.read_end.depth = in.next<float>();
     run.read_end.file_end = in.next<float>();

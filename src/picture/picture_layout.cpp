@@ -105,9 +105,12 @@ struct Range {
 };
 
 // The place of a value on an axis that runs from `from` to `to` on the page.
+// A value beyond its axis (only values far past any ocean's, or a cut
+// above the surface) is placed at the frame's edge, never off the page.
 double place(const TickScale& s, double value, double from, double to) {
   const double span = s.last - s.first;
-  return from + (value - s.first) / span * (to - from);
+  const double at = from + (value - s.first) / span * (to - from);
+  return std::clamp(at, std::min(from, to), std::max(from, to));
 }
 
 // The x of a value on a value axis of the frame.
