@@ -41,7 +41,7 @@ make -s install JOBS="$JOBS" BUILD="$BUILD" DESTDIR="$stage" PREFIX="$prefix" >"
   { cat "$work/install.log" >&2; fail "make install failed"; }
 root="$stage$prefix"
 docs="share/doc/profsnd/README.md share/doc/profsnd/DEMO.TXT share/doc/profsnd/changelog.gz
-share/doc/profsnd/copyright"
+share/doc/profsnd/copyright share/doc/profsnd/docs/demo-picture.png"
 for f in bin/profsnd share/man/man1/profsnd.1.gz $docs; do
   [ -f "$root/$f" ] || fail "make install did not install $prefix/$f"
 done
