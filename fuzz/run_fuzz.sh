@@ -37,6 +37,7 @@ make_corpus() {
     tsk_header) for f in $(seeds '*.csv') $(seeds '*.dat'); do cp "$f" "$dir/"; done ;;
     tsk_record) for f in $(seeds '*.ctd') $(seeds '*.xbt'); do cp "$f" "$dir/"; done ;;
     mk21_edf) for f in $(seeds '*.edf'); do cp "$f" "$dir/"; done ;;
+    picture) ;;  # bytes of a run state, not a file: libFuzzer starts from none
     bufr)
       # The seeds of the single-file types, each after the byte that picks
       # its type (fuzz_bufr.cpp).
@@ -71,7 +72,7 @@ corpus=$build/fuzz-corpus
 artifacts=$build/fuzz-artifacts
 mkdir -p "$corpus" "$artifacts"
 failed=""
-for target in fixed_column seabird_pair ascii_export cnv tsk_header tsk_record mk21_edf bufr; do
+for target in fixed_column seabird_pair ascii_export cnv tsk_header tsk_record mk21_edf bufr picture; do
   make_corpus "$target"
   dict=""
   case $target in seabird_pair | ascii_export) dict=-dict=$root/fuzz/seabird_pair.dict ;; esac

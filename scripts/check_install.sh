@@ -41,7 +41,7 @@ make -s install JOBS="$JOBS" BUILD="$BUILD" DESTDIR="$stage" PREFIX="$prefix" >"
   { cat "$work/install.log" >&2; fail "make install failed"; }
 root="$stage$prefix"
 docs="share/doc/profsnd/README.md share/doc/profsnd/DEMO.TXT share/doc/profsnd/changelog.gz
-share/doc/profsnd/copyright"
+share/doc/profsnd/copyright share/doc/profsnd/docs/demo-picture.png"
 for f in bin/profsnd share/man/man1/profsnd.1.gz $docs; do
   [ -f "$root/$f" ] || fail "make install did not install $prefix/$f"
 done
@@ -96,10 +96,10 @@ recommends=$(dpkg-deb -f "$deb" Recommends)
 for lib in libncursesw6 libpng16-16; do
   case "$depends" in *"$lib"*) ;; *) fail "the package does not depend on $lib (Depends: $depends)" ;; esac
 done
-for lib in libsdl2-2.0-0 libeccodes0; do
+for lib in libsdl2-2.0-0 libeccodes0 libcairo2; do
   case "$recommends" in *"$lib"*) ;; *) fail "the package does not recommend $lib (Recommends: $recommends)" ;; esac
 done
-case "$depends" in *sdl*|*eccodes*) fail "SDL2 and ecCodes must be recommended, not required (Depends: $depends)" ;; esac
+case "$depends" in *sdl*|*eccodes*|*cairo*) fail "SDL2, ecCodes and cairo must be recommended, not required (Depends: $depends)" ;; esac
 
 # lintian, as a distribution runs it: no error and no warning. (As root it
 # says that it would rather not run as root; that line is no finding.)

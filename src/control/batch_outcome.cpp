@@ -42,6 +42,7 @@ std::string batch_outcome_line(const Run& run, const std::optional<std::string>&
   if (!run.written_report.empty()) {
     std::string line = head + "report " + run.written_report;
     if (!run.written_message.empty()) line += " and message " + run.written_message;
+    if (!run.written_picture.empty()) line += " and picture " + run.written_picture;
     float top = run.profile.depth(h.point_level[1]), bottom = top;
     for (int i = 2; i <= h.point_count; ++i) {
       const float d = run.profile.depth(h.point_level[static_cast<std::size_t>(i)]);
@@ -54,6 +55,9 @@ std::string batch_outcome_line(const Run& run, const std::optional<std::string>&
     if (run.settings.write_bufr && run.written_message.empty())
       line += "; no message: " +
               (run.message_refusal.empty() ? std::string("not written") : run.message_refusal);
+    if (!run.settings.picture.empty() && run.written_picture.empty())
+      line += "; no picture: " +
+              (run.picture_refusal.empty() ? std::string("not drawn") : run.picture_refusal);
     return line;
   }
   std::string reason = run.refusal_reason;

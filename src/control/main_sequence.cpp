@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bufr/bufr_output.h"
+#include "picture/picture_output.h"
 #include "control/input_type.h"
 #include "control/settings.h"
 #include "plot/profile_view.h"
@@ -261,6 +262,7 @@ void write_pass_outputs(Run& run) {
   run.written_report = std::string(run.header.output_name.trimmed());
   show_tesac_output(run, *report);
   if (message) finish_bufr_output(run, *message, written[1]);
+  write_picture_output(run);
 }
 
 void process_profile(Run& run) {
@@ -358,6 +360,8 @@ int run_main_sequence(Run& run) {
       run.written_report.clear();
       run.written_message.clear();
       run.message_refusal.clear();
+      run.written_picture.clear();
+      run.picture_refusal.clear();
       run.instrument = InstrumentNotes{source_of(type), {}, {}, {}, {}};
       if (int error = read_input(run, type, L)) {
         run.data_file.close();

@@ -51,6 +51,13 @@ const OptionEntry kOptions[] = {
      "the ship's call sign when D is not given (the question\n"
      "is not asked); with OBSN4 it goes into the BUFR message\n"
      "only"},
+    {"--picture", nullptr, "FILE",
+     [](CommandLineOptions& o, const std::string& a) { o.picture = a; },
+     "after every report, a picture of the cast (temperature\n"
+     "and salinity against depth, the selected levels marked)\n"
+     "in FILE: PNG, SVG or PDF by its extension; %s stands\n"
+     "for the report's name without its extension (needs the\n"
+     "cairo library, Debian package libcairo2)"},
     {"--config", nullptr, "FILE", [](CommandLineOptions& o, const std::string& a) { o.config = a; },
      "the settings file (else the file PROFSND_CONFIG names,\n"
      "else profsnd.conf in the working folder when there is\n"
@@ -198,6 +205,10 @@ std::string build_run_settings(const CommandLineOptions& options, const Environm
   if (options.call_sign) {
     std::string wrong = read_call_sign(*options.call_sign, settings.call_sign);
     if (!wrong.empty()) return "--call-sign " + *options.call_sign + ": " + wrong;
+  }
+  if (options.picture) {
+    std::string wrong = read_picture_name(*options.picture, settings.picture);
+    if (!wrong.empty()) return "--picture " + *options.picture + ": " + wrong;
   }
   if (options.position) {
     std::string wrong = read_position(*options.position, settings.position);

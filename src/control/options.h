@@ -24,6 +24,7 @@ struct CommandLineOptions {
   std::optional<std::string> position;
   std::optional<std::string> call_sign;
   std::optional<std::string> config;
+  std::optional<std::string> picture;
   // The positional words A to G (or the transmission-system word).
   std::vector<std::string> words;
   // What is wrong with the command line (an unknown option, one without its

@@ -22,7 +22,7 @@ Environment environment_of(std::map<std::string, std::string> values) {
 TEST(Options, TakeTheirArgumentsApartOrAttachedAndStopAtTheFirstWord) {
   auto o = parse_options({"--batch", "--limit", "min-salinity=20", "--limit=max-depth=500",
                           "--position", "47 30.5 N 010 15.2 E", "--call-sign=abc", "--config",
-                          "ship.conf", "CAST.EDF", "X", "-h"});
+                          "ship.conf", "--picture", "%s.png", "CAST.EDF", "X", "-h"});
   EXPECT_EQ(o.error, "");
   EXPECT_TRUE(o.batch);
   EXPECT_FALSE(o.help);  // -h after the input is a positional word
@@ -30,6 +30,7 @@ TEST(Options, TakeTheirArgumentsApartOrAttachedAndStopAtTheFirstWord) {
   EXPECT_EQ(o.position, "47 30.5 N 010 15.2 E");
   EXPECT_EQ(o.call_sign, "abc");
   EXPECT_EQ(o.config, "ship.conf");
+  EXPECT_EQ(o.picture, "%s.png");
   EXPECT_EQ(o.words, (std::vector<std::string>{"CAST.EDF", "X", "-h"}));
 }
 
@@ -55,7 +56,7 @@ TEST(Options, HelpListsEveryOptionWithinEightyColumns) {
   const std::string help(text, size);
   std::free(text);
   for (const char* part : {"--batch", "--bufr", "--plain", "--limit NAME=VALUE", "--position \"TEXT\"",
-                           "--call-sign NAME", "--config FILE", "-h, --help", "--version",
+                           "--call-sign NAME", "--picture FILE", "--config FILE", "-h, --help", "--version",
                            "min-salt-gradient", "temp-tolerance"})
     EXPECT_NE(help.find(part), std::string::npos) << part;
   for (std::size_t start = 0, end; start < help.size(); start = end + 1) {
@@ -78,7 +79,8 @@ TEST(SettingsFile, ValuesOfEveryKindAreTaken) {
       "bufr-sub-centre = 0\n"
       "wmo-platform-id = 211234\n"
       "imo-number = 9123456\n"
-      "ship-name = POLAR STAR#2\n";
+      "ship-name = POLAR STAR#2\n"
+      "picture = pictures/%s.PDF\n";
   EXPECT_EQ(read_settings_text(text, "ship.conf", s), "");
   EXPECT_FLOAT_EQ(s.limits[kMinSalt], 2.5f);
   EXPECT_FLOAT_EQ(s.limits[kMaxDepth], 1500.0f);  // blanks inside a number, as the row reads it
@@ -91,6 +93,7 @@ TEST(SettingsFile, ValuesOfEveryKindAreTaken) {
   EXPECT_EQ(s.bufr.wmo_platform_id, "211234");
   EXPECT_EQ(s.bufr.imo_number, "9123456");
   EXPECT_EQ(s.bufr.ship_name, "POLAR STAR#2");
+  EXPECT_EQ(s.picture, "pictures/%s.PDF");
 }
 
 TEST(SettingsFile, ABadLineIsRefusedWithItsNumber) {
@@ -114,6 +117,8 @@ TEST(SettingsFile, ABadLineIsRefusedWithItsNumber) {
       {"wmo-platform-id = 12345678", "ship.conf:2: wmo-platform-id = 12345678: not a whole number from 0 to 8388606"},
       {"wmo-platform-id = 9123456", "ship.conf:2: wmo-platform-id = 9123456: not a whole number from 0 to 8388606"},
       {"imo-number = 912345", "ship.conf:2: imo-number = 912345: not 7 digits"},
+      {"picture = %s.jpg", "ship.conf:2: picture = %s.jpg: not a .png, .svg or .pdf file name"},
+      {"picture = png", "ship.conf:2: picture = png: not a .png, .svg or .pdf file name"},
       {"ship-name = \xC3\x84GIR", "ship.conf:2: ship-name = \xC3\x84GIR: not 1 to 32 printable ASCII characters"},
   };
   for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "control/limits_dialog.h"
+#include "picture/cast_picture.h"
 #include "profile/header_checks.h"
 #include "runtime/fixed_text.h"
 
@@ -131,6 +132,7 @@ std::string apply_setting(RunSettings& settings, std::string_view name, std::str
     bufr.wmo_platform_id = std::string(value);
     return {};
   }
+  if (name == "picture") return read_picture_name(value, settings.picture);
   if (name == "imo-number") return read_digits(value, 7, 7, bufr.imo_number);
   if (name == "ship-name") {
     if (value.empty() || value.size() > 32 || !printable_ascii(value))
@@ -139,6 +141,12 @@ std::string apply_setting(RunSettings& settings, std::string_view name, std::str
     return {};
   }
   return "unknown setting";
+}
+
+std::string read_picture_name(std::string_view text, std::string& picture) {
+  if (!picture_format_of(text)) return "not a .png, .svg or .pdf file name";
+  picture = std::string(text);
+  return {};
 }
 
 std::string limit_names_list() {

@@ -26,6 +26,9 @@ std::string apply_setting(RunSettings& settings, std::string_view name, std::str
 // The call sign as the report writes it (upper-cased, 1 to 9 characters
 // without blanks); empty when valid, else what is wrong.
 std::string read_call_sign(std::string_view text, std::string& call_sign);
+// A picture's file name: a .png, .svg or .pdf file (%s may stand for the
+// report's name); empty when valid, else what is wrong.
+std::string read_picture_name(std::string_view text, std::string& picture);
 // A position as the typed-position question takes it.
 std::string read_position(std::string_view text, std::string& position);
 

@@ -2,7 +2,7 @@
 // from libeccodes through dlopen, the first time a message is made.
 #include "platform/eccodes_library.h"
 
-#include <dlfcn.h>
+#include "platform/loaded_library.h"
 #include <eccodes.h>
 
 namespace profsnd {
@@ -45,20 +45,11 @@ namespace {
 
 codes_handle* as_handle(void* h) { return static_cast<codes_handle*>(h); }
 
-template <typename F>
-bool look_up(void* library, F& f, const char* name) {
-  f = reinterpret_cast<F>(dlsym(library, name));
-  return f != nullptr;
-}
-
 }  // namespace
 
 std::shared_ptr<EccodesApi> load_eccodes_from(const char* library, std::string& why) {
-  void* lib = dlopen(library, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-  if (!lib) {
-    why = dlerror();
-    return nullptr;
-  }
+  void* lib = open_library(library, why);
+  if (!lib) return nullptr;
   auto api = std::make_unique<EccodesApi>();
   api->library = lib;
   bool found = look_up(lib, api->new_from_samples, "codes_bufr_handle_new_from_samples") &&
@@ -87,19 +78,7 @@ std::shared_ptr<EccodesApi> load_eccodes_from(const char* library, std::string& 
 }
 
 const EccodesApi* load_eccodes(std::string& why) {
-  static std::shared_ptr<EccodesApi> api;
-  static bool tried = false;
-  static std::string failure;
-  if (!tried) {
-    tried = true;
-    api = load_eccodes_from("libeccodes.so.0", failure);
-    if (!api) {
-      std::string second;
-      api = load_eccodes_from("libeccodes.so", second);
-    }
-  }
-  if (!api) why = failure;
-  return api.get();
+  return load_first<EccodesApi>({"libeccodes.so.0", "libeccodes.so"}, load_eccodes_from, why);
 }
 
 std::unique_ptr<BufrHandle> BufrHandle::from_sample(const EccodesApi& api, const char* sample,

@@ -2,7 +2,7 @@
 // libpng16 through dlopen, the first time a picture is written or read.
 #include "platform/png_library.h"
 
-#include <dlfcn.h>
+#include "platform/loaded_library.h"
 #include <png.h>
 
 namespace profsnd {
@@ -24,12 +24,6 @@ struct PngApi {
 
 namespace {
 
-template <typename F>
-bool look_up(void* library, F& f, const char* name) {
-  f = reinterpret_cast<F>(dlsym(library, name));
-  return f != nullptr;
-}
-
 // What libpng said about a failed call, or the fallback when it said nothing.
 std::string message_of(const png_image& image, const char* fallback) {
   return image.message[0] != '\0' ? std::string(image.message) : std::string(fallback);
@@ -38,11 +32,8 @@ std::string message_of(const png_image& image, const char* fallback) {
 }  // namespace
 
 std::shared_ptr<PngApi> load_png_from(const char* library, std::string& why) {
-  void* lib = dlopen(library, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-  if (!lib) {
-    why = dlerror();
-    return nullptr;
-  }
+  void* lib = open_library(library, why);
+  if (!lib) return nullptr;
   auto api = std::make_shared<PngApi>();
   api->library = lib;
   bool found = look_up(lib, api->write_to_memory, "png_image_write_to_memory") &&
@@ -57,22 +48,9 @@ std::shared_ptr<PngApi> load_png_from(const char* library, std::string& why) {
 }
 
 const PngApi* load_png(std::string& why) {
-  static std::shared_ptr<PngApi> api;
-  static bool tried = false;
-  static std::string failure;
-  if (!tried) {
-    tried = true;
-    // The run-time library's name; the development links where only they
-    // are installed.
-    for (const char* name : {"libpng16.so.16", "libpng16.so", "libpng.so"}) {
-      std::string reason;
-      api = load_png_from(name, reason);
-      if (api) break;
-      if (failure.empty()) failure = reason;
-    }
-  }
-  if (!api) why = failure;
-  return api.get();
+  // The run-time library's name; the development links where only they
+  // are installed.
+  return load_first<PngApi>({"libpng16.so.16", "libpng16.so", "libpng.so"}, load_png_from, why);
 }
 
 std::string png_library_missing(const std::string& why) {

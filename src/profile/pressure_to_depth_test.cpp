@@ -36,5 +36,17 @@ TEST(PressureToDepth, OnlyTheLevelsOfTheProfileChange) {
   EXPECT_EQ(t.run.profile.depth(3), 300.0f);
 }
 
+// Where a cut ended the read moves with the levels, in the report's depths.
+TEST(PressureToDepth, TheEndOfACutReadIsConvertedWithTheLevels) {
+  testing::TestRun t;
+  t.run.header.lat_degrees = 30;
+  t.run.header.level_count = 1;
+  t.run.profile.depth(1) = 500.0f;
+  t.run.read_end = ReadEnd{true, 1000.0f, 10000.0f, 12, "the depth order"};
+  pressure_to_depth(t.run);
+  EXPECT_EQ(t.run.read_end.depth, depth_of(1000.0f, 30));
+  EXPECT_NEAR(t.run.read_end.file_end, 9712.65f, 0.01f);
+}
+
 }  // namespace
 }  // namespace profsnd

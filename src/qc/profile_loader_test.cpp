@@ -195,6 +195,39 @@ TEST(ProfileLoader, CutRecordsTellWhereTheCutFellAndWhatChangesIt) {
   }
 }
 
+// The picture of the cast marks where a cut ended the read; a read to the
+// end of the file leaves nothing to mark, also after a pass that was cut.
+TEST(ProfileLoader, KeepsWhereACutEndedTheRead) {
+  Loaded l;
+  load(l, tab_row(2.0, 20, 35) + tab_row(3.0, 20, 35) + tab_row(4.0, 35.5, 35) + tab_row(5.0, 35.5, 35) +
+              tab_row(6.0, 35.5, 35),
+       " \t");
+  const ReadEnd& end = l.t.run.read_end;
+  EXPECT_TRUE(end.cut);
+  EXPECT_EQ(end.depth, 4.0f);
+  EXPECT_EQ(end.file_end, 6.0f);
+  EXPECT_EQ(end.unread, 3);
+  EXPECT_EQ(end.what, "Maximum temperature 34.0");
+
+  Loaded order;
+  load(order, tab_row(2.0, 20, 35) + tab_row(3.0, 20, 35) + tab_row(2.5, 20, 35), " \t");
+  EXPECT_EQ(order.t.run.read_end.what, "the depth order");
+  EXPECT_EQ(order.t.run.read_end.depth, 2.5f);
+
+  Loaded whole;
+  whole.t.run.read_end = end;  // a pass before that was cut
+  load(whole, tab_row(2.0, 20, 35) + tab_row(3.0, 20, 35), " \t");
+  EXPECT_FALSE(whole.t.run.read_end.cut);
+
+  Loaded t;
+  load(t, tab_rows(kMaxLevels + 3, 0.05), " \t");
+  EXPECT_TRUE(t.t.run.read_end.cut);
+  EXPECT_EQ(t.t.run.read_end.what, "the 20000-level limit");
+  EXPECT_NEAR(t.t.run.read_end.depth, 1002.0f, 0.001f);
+  EXPECT_NEAR(t.t.run.read_end.file_end, 1002.1f, 0.001f);
+  EXPECT_EQ(t.t.run.read_end.unread, 3);
+}
+
 TEST(ProfileLoader, ExtremesOfTheCutLevelCountForTheTestsItPassed) {
   Loaded l;
   load(l, row(2, 20, 35) + row(3, 22, 35));  // cut by the temperature gradient

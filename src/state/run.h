@@ -62,6 +62,9 @@ struct Run {
   std::string written_report;
   std::string written_message;
   std::string message_refusal;
+  // The picture the last pass drew, or why the one asked for was not.
+  std::string written_picture;
+  std::string picture_refusal;
 
   // The settings of the run, made before it starts.
   RunSettings settings;

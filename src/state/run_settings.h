@@ -41,6 +41,10 @@ struct RunSettings {
   std::string position;
   // A BUFR message beside every report (--bufr, PROFSND_BUFR=1, bufr).
   bool write_bufr = false;
+  // The picture of the cast drawn after every report (--picture, picture):
+  // a .png, .svg or .pdf file name in which %s stands for the report's name
+  // without its extension; empty for none.
+  std::string picture;
   BufrSettings bufr;
 };
 

@@ -1,0 +1,361 @@
+// The picture of a cast: its layout as the code decides it (axes, ticks,
+// legend, title, cut), the text of a PDF, the pixels of a PNG, the curves
+// thinned to the page, the missing library. PROFSND_PICTURE_DIR=folder keeps
+// the PNGs of three real casts there for a look.
+#include "picture/cast_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "picture/picture_layout.h"
+#include "platform/png_library.h"
+#include "profile/cnv_reader.h"
+#include "profile/instrument_readers.h"
+#include "profile/pressure_to_depth.h"
+#include "qc/inflection_points.h"
+#include "testkit/test_run.h"
+
+namespace profsnd {
+namespace {
+
+using testing::TempDir;
+using testing::TestRun;
+
+// A CTD cast of six levels with a halocline, four of them selected, and a
+// read cut below the last.
+void fill_fixed_cast(Run& run) {
+  const float depth[] = {2.0f, 50.0f, 120.0f, 200.0f, 350.0f, 500.0f};
+  const float temperature[] = {28.0f, 27.5f, 18.0f, 12.0f, 8.0f, 5.0f};
+  const float salinity[] = {34.9f, 35.0f, 36.3f, 35.8f, 35.2f, 35.0f};
+  StationHeader& h = run.header;
+  h.level_count = 6;
+  for (int i = 1; i <= 6; ++i) {
+    run.profile.depth(i) = depth[i - 1];
+    run.profile.temperature(i) = temperature[i - 1];
+    run.profile.salinity(i) = salinity[i - 1];
+  }
+  h.point_count = 4;
+  const int levels[] = {1, 3, 4, 6}, kinds[] = {1, 2, 3, 0};
+  for (int k = 1; k <= 4; ++k) {
+    h.point_level[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(levels[k - 1]);
+    h.point_kind[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(kinds[k - 1]);
+  }
+  h.call_sign = "KAOU";
+  h.year = 24;
+  h.month = 6;
+  h.day = 1;
+  h.hour = 9;
+  h.minute = 26;
+  h.lat_degrees = 47;
+  h.lat_minutes = 31;
+  h.lat_minutes_read = 30.5f;
+  h.lat_hemisphere = 'N';
+  h.lon_degrees = 10;
+  h.lon_minutes = 15;
+  h.lon_minutes_read = 15.2f;
+  h.lon_hemisphere = 'E';
+  h.vertical_code = 'M';
+  h.input_name = "CAST0007.CNV";
+  run.instrument.source = InstrumentSource::seabird;
+  run.read_end = ReadEnd{true, 512.3f, 1000.0f, 312, "Maximum temperature 34"};
+}
+
+std::vector<std::string> labels_of(const Axis& a) {
+  std::vector<std::string> labels;
+  for (const AxisTick& t : a.ticks) labels.push_back(t.label.text);
+  return labels;
+}
+
+TEST(CastPictureLayout, AxesTicksLegendTitleAndCutOfAFixedCast) {
+  TestRun t;
+  fill_fixed_cast(t.run);
+  const CastPictureLayout p = lay_out_cast_picture(t.run);
+
+  EXPECT_EQ(p.temperature.title.text, "Temperature (\u00b0C)");
+  EXPECT_EQ(labels_of(p.temperature),
+            (std::vector<std::string>{"5", "10", "15", "20", "25", "30"}));
+  ASSERT_TRUE(p.salinity);
+  EXPECT_EQ(p.salinity->title.text, "Salinity");
+  EXPECT_EQ(labels_of(*p.salinity),
+            (std::vector<std::string>{"34.5", "35.0", "35.5", "36.0", "36.5"}));
+  // The cut lies below the last level kept, so the depth axis reaches it.
+  EXPECT_EQ(p.depth.title.text, "Depth (m)");
+  EXPECT_EQ(labels_of(p.depth),
+            (std::vector<std::string>{"0", "100", "200", "300", "400", "500", "600"}));
+  // Salinity above the frame, temperature below it, depth downwards.
+  EXPECT_LT(p.salinity->ticks[0].label.at.y, p.frame_top);
+  EXPECT_GT(p.temperature.ticks[0].label.at.y, p.frame_bottom);
+  EXPECT_DOUBLE_EQ(p.depth.ticks.front().position, p.frame_top);
+  EXPECT_DOUBLE_EQ(p.depth.ticks.back().position, p.frame_bottom);
+
+  const TitleFields& f = p.fields;
+  EXPECT_EQ(f.call_sign, "KAOU");
+  EXPECT_EQ(f.time, "2024-06-01T09:26Z");
+  EXPECT_EQ(f.position, "47\u00b030.50'N 10\u00b015.20'E");
+  EXPECT_EQ(f.instrument, "Sea-Bird CTD");
+  EXPECT_EQ(f.file, "CAST0007.CNV");
+
+  std::vector<std::string> legend;
+  for (const LegendEntry& e : p.legend) legend.push_back(e.text);
+  EXPECT_EQ(legend,
+            (std::vector<std::string>{"Temperature", "Salinity", "end of the read", "T level",
+                                      "S level", "B level (T and S)", "unmarked level"}));
+
+  ASSERT_TRUE(p.cut_line && p.cut_label);
+  EXPECT_EQ(p.cut_label->text,
+            "Read cut at 512.3 m by Maximum temperature 34; the file goes on to 1000 m, 312 levels "
+            "unread");
+  EXPECT_NEAR(p.cut_line->from.y, p.frame_top + (p.frame_bottom - p.frame_top) * 512.3 / 600, 0.01);
+
+  // Each selected level on both curves, its kind by shape, filled on the
+  // curve of the variable its letter names.
+  ASSERT_EQ(p.marks.size(), 8u);
+  EXPECT_EQ(p.marks[0].shape, MarkShape::circle);
+  EXPECT_TRUE(p.marks[0].filled);
+  EXPECT_FALSE(p.marks[1].filled);
+  EXPECT_EQ(p.marks[2].shape, MarkShape::square);
+  EXPECT_FALSE(p.marks[2].filled);
+  EXPECT_TRUE(p.marks[3].filled);
+  EXPECT_EQ(p.marks[4].shape, MarkShape::diamond);
+  EXPECT_TRUE(p.marks[4].filled && p.marks[5].filled);
+  EXPECT_EQ(p.marks[6].shape, MarkShape::triangle);
+  for (const Mark& m : p.marks) {
+    EXPECT_GE(m.at.x, p.frame_left);
+    EXPECT_LE(m.at.x, p.frame_right);
+  }
+}
+
+TEST(CastPictureLayout, TitleFieldsFallBackWhereTheHeaderSaysNothing) {
+  TestRun t;
+  fill_fixed_cast(t.run);
+  StationHeader& h = t.run.header;
+  h.call_sign = kNoCallSign;
+  t.run.settings.call_sign = "ship1";
+  h.lat_minutes = 30;
+  h.lat_minutes_read = 17.0f;  // another cast's fraction: the whole minutes stand
+  t.run.instrument.probe = "XCTD-1";
+  t.run.instrument.recorder = "MK21";
+  TitleFields f = title_fields(t.run);
+  EXPECT_EQ(f.call_sign, "ship1");
+  EXPECT_EQ(f.position, "47\u00b030.00'N 10\u00b015.20'E");
+  EXPECT_EQ(f.instrument, "XCTD-1, MK21");
+  t.run.settings.call_sign = "";
+  h.call_sign = "         ";
+  EXPECT_EQ(title_fields(t.run).call_sign, "no call sign");
+  // A name in Windows-1252 is drawn as UTF-8, which is all cairo takes.
+  h.input_name = "MAR\311E.EDF";  // 0xC9, E with an acute accent
+  EXPECT_EQ(title_fields(t.run).file, "MAR\u00c9E.EDF");
+  std::string why;
+  EXPECT_NE(draw_cast_picture(t.run, PictureFormat::pdf, why), "") << why;
+}
+
+TEST(CastPictureLayout, ThinnedCurveKeepsTheExtremesOfEveryRow) {
+  std::vector<PicturePoint> zigzag;
+  for (int i = 0; i < 1000; ++i) zigzag.push_back({100.0 + (i % 7) * (i % 2 ? 1 : -1), i * 0.01});
+  const std::vector<PicturePoint> thin = thin_to_rows(zigzag, 1.0);
+  EXPECT_LE(thin.size(), 40u);
+  for (int row = 0; row < 10; ++row) {
+    double least = 1e9, most = -1e9, kept_least = 1e9, kept_most = -1e9;
+    for (const PicturePoint& q : zigzag)
+      if (static_cast<int>(q.y) == row) least = std::min(least, q.x), most = std::max(most, q.x);
+    for (const PicturePoint& q : thin)
+      if (static_cast<int>(q.y) == row)
+        kept_least = std::min(kept_least, q.x), kept_most = std::max(kept_most, q.x);
+    EXPECT_EQ(least, kept_least) << row;
+    EXPECT_EQ(most, kept_most) << row;
+  }
+  EXPECT_EQ(thin.front().y, zigzag.front().y);
+  EXPECT_EQ(thin.back().y, zigzag.back().y);
+}
+
+TEST(CastPicture, FormatByTheFilesExtension) {
+  EXPECT_EQ(picture_format_of("cast.png"), PictureFormat::png);
+  EXPECT_EQ(picture_format_of("out/CAST.SVG"), PictureFormat::svg);
+  EXPECT_EQ(picture_format_of("a.b.Pdf"), PictureFormat::pdf);
+  EXPECT_EQ(picture_format_of("cast.jpg"), std::nullopt);
+  EXPECT_EQ(picture_format_of("png"), std::nullopt);
+  EXPECT_EQ(picture_format_of("dir.png/cast"), std::nullopt);
+}
+
+const CairoApi* no_cairo(std::string& why) {
+  why = "libcairo.so.2: cannot open shared object file";
+  return nullptr;
+}
+
+TEST(CastPicture, MissingLibraryGivesItsReasonAndNoBytes) {
+  TestRun t;
+  fill_fixed_cast(t.run);
+  std::string why;
+  EXPECT_EQ(draw_cast_picture(t.run, PictureFormat::png, why, no_cairo), "");
+  EXPECT_EQ(
+      why,
+      "Pictures need the cairo library (Debian package libcairo2): libcairo.so.2: cannot open "
+      "shared object file");
+  std::string absent;
+  EXPECT_EQ(load_cairo_from("libcairo-not-here.so.2", absent), nullptr);
+  EXPECT_NE(absent.find("libcairo-not-here.so.2"), std::string::npos) << absent;
+}
+
+std::string picture_of(const Run& run, PictureFormat format) {
+  std::string why;
+  std::string bytes = draw_cast_picture(run, format, why);
+  EXPECT_FALSE(bytes.empty()) << why;
+  return bytes;
+}
+
+// Keeps the picture where PROFSND_PICTURE_DIR asks, to be looked at.
+void keep(const std::string& name, const std::string& bytes) {
+  if (const char* dir = std::getenv("PROFSND_PICTURE_DIR"); dir && *dir)
+    std::ofstream(std::string(dir) + "/" + name, std::ios::binary) << bytes;
+}
+
+// The text of a PDF as pdftotext extracts it.
+std::string pdf_text(const TempDir& dir, const std::string& pdf) {
+  dir.write("cast.pdf", pdf);
+  const std::string command =
+      "pdftotext -enc UTF-8 " + dir.file("cast.pdf") + " " + dir.file("cast.txt");
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return testing::read_text(dir.file("cast.txt"));
+}
+
+TEST(CastPicture, PdfHoldsTheLabelsAndTitleFields) {
+  TestRun t;
+  fill_fixed_cast(t.run);
+  const std::string pdf = picture_of(t.run, PictureFormat::pdf);
+  ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u);
+  keep("fixed.pdf", pdf);
+  TempDir dir;
+  const std::string text = pdf_text(dir, pdf);
+  for (const char* s :
+       {"Temperature (\u00b0C)", "Salinity", "Depth (m)", "34.5", "36.5", "30", "600", "KAOU",
+        "2024-06-01T09:26Z", "47\u00b030.50'N", "10\u00b015.20'E", "Sea-Bird CTD", "CAST0007.CNV",
+        "B level (T and S)", "unmarked level", "Read cut at 512.3 m by Maximum temperature 34"})
+    EXPECT_NE(text.find(s), std::string::npos) << s << " not in:\n" << text;
+  const std::string svg = picture_of(t.run, PictureFormat::svg);
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  keep("fixed.svg", svg);
+}
+
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+  // Whether the pixel is close to a colour (the middle of an anti-aliased
+  // line of two pixels takes it almost exactly).
+  bool near(int x, int y, Colour c) const {
+    const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+    return std::abs(p[0] - c.r * 255) < 14 && std::abs(p[1] - c.g * 255) < 14 &&
+           std::abs(p[2] - c.b * 255) < 14;
+  }
+};
+
+Pixels read_back(const std::string& png) {
+  TempDir dir;
+  dir.write("cast.png", png);
+  std::string why;
+  const PngApi* api = load_png(why);
+  Pixels p{800, 1000, {}};
+  if (!api || !read_png_rgb(*api, dir.file("cast.png"), p.width, p.height, p.rgb, why))
+    ADD_FAILURE() << why;
+  return p;
+}
+
+// How many pixels of a colour lie in rows top to bottom, and their columns.
+struct Found {
+  int count = 0, left = 1 << 20, right = -1;
+};
+Found find_colour(const Pixels& px, Colour c, int top, int bottom) {
+  Found f;
+  for (int y = top; y < bottom; ++y)
+    for (int x = 0; x < px.width; ++x)
+      if (px.near(x, y, c)) ++f.count, f.left = std::min(f.left, x), f.right = std::max(f.right, x);
+  return f;
+}
+// Within the frame's rows, clear of its top and bottom lines.
+Found find_in_frame(const Pixels& px, Colour c, const CastPictureLayout& layout) {
+  return find_colour(px, c, static_cast<int>(layout.frame_top) + 2,
+                     static_cast<int>(layout.frame_bottom) - 1);
+}
+
+TEST(CastPicture, PngShowsBothCurvesInsideTheFrame) {
+  TestRun t;
+  fill_fixed_cast(t.run);
+  const CastPictureLayout layout = lay_out_cast_picture(t.run);
+  const std::string png = picture_of(t.run, PictureFormat::png);
+  keep("fixed.png", png);
+  const Pixels px = read_back(png);
+  ASSERT_FALSE(px.rgb.empty());
+  const double quarter = (layout.frame_right - layout.frame_left) / 4;
+  for (Colour c : {kSalinityColour, kTemperatureColour}) {
+    const Found f = find_in_frame(px, c, layout);
+    EXPECT_GT(f.count, 300);
+    EXPECT_GT(f.left, layout.frame_left);
+    EXPECT_LT(f.right, layout.frame_right);
+    // Spread over the frame, not pressed against one side.
+    EXPECT_LT(f.left, layout.frame_left + quarter);
+    EXPECT_GT(f.right, layout.frame_right - quarter);
+  }
+}
+
+// A real cast read as the main sequence reads it, its levels selected.
+enum class Reader { cnv, sippican };
+void read_cast(TestRun& t, Reader reader, const std::string& fixture) {
+  Run& run = t.run;
+  const std::string path = testing::source_path(fixture);
+  run.header.input_name = path.substr(path.find_last_of('/') + 1);
+  ASSERT_EQ(run.data_file.open(path), 0) << path;
+  if (reader == Reader::cnv) {
+    run.instrument.source = InstrumentSource::seabird;
+    run.header.vertical_code = 'D';
+    read_cnv_file(run);
+  } else {
+    run.instrument.source = InstrumentSource::sippican;
+    run.header.vertical_code = 'M';
+    read_sippican_header(run);
+  }
+  run.data_file.close();
+  ASSERT_EQ(run.header.status, 0) << t.transcript();
+  if (run.header.vertical_code == 'D') pressure_to_depth(run);
+  select_inflection_points(run, kMaxPoints);
+  ASSERT_GT(run.header.point_count, 1) << t.transcript();
+}
+
+TEST(CastPicture, RealCastsCtdXctdAndXbt) {
+  const std::string answers(40, '\n');
+  {
+    TestRun t(answers);
+    // A basin's fresh surface water: the salinity limit an operator would set.
+    t.run.limits[kMinSalt] = 25.0f;
+    ASSERT_NO_FATAL_FAILURE(read_cast(t, Reader::cnv, "tests/fixtures/layouts/BED0302.CNV"));
+    const std::string png = picture_of(t.run, PictureFormat::png);
+    keep("ctd.png", png);
+    EXPECT_GT(find_in_frame(read_back(png), kSalinityColour, lay_out_cast_picture(t.run)).count,
+              300);
+  }
+  {
+    TestRun t(answers);
+    ASSERT_NO_FATAL_FAILURE(read_cast(t, Reader::sippican, "tests/fixtures/edf/mk21/C3_00010.EDF"));
+    const CastPictureLayout layout = lay_out_cast_picture(t.run);
+    EXPECT_EQ(layout.fields.instrument.substr(0, 6), "XCTD-1");
+    const std::string png = picture_of(t.run, PictureFormat::png);
+    keep("xctd.png", png);
+    EXPECT_GT(find_in_frame(read_back(png), kSalinityColour, layout).count, 300);
+  }
+  {
+    TestRun t(answers);
+    ASSERT_NO_FATAL_FAILURE(read_cast(t, Reader::sippican, "tests/fixtures/edf/mk21/T7_00070.EDF"));
+    ASSERT_TRUE(t.run.temperature_only);
+    const CastPictureLayout layout = lay_out_cast_picture(t.run);
+    EXPECT_FALSE(layout.salinity || layout.salinity_curve);
+    const std::string png = picture_of(t.run, PictureFormat::png);
+    keep("xbt.png", png);
+    const Pixels px = read_back(png);
+    EXPECT_EQ(find_colour(px, kSalinityColour, 0, px.height).count, 0);
+    EXPECT_GT(find_in_frame(px, kTemperatureColour, layout).count, 300);
+  }
+}
+
+}  // namespace
+}  // namespace profsnd

@@ -1,0 +1,137 @@
+// The picture of a cast as plain data: every line, curve, mark and text in
+// picture coordinates (y downwards), decided here and only drawn by the
+// drawing code. The layout is made for a page size (pixels for PNG, points
+// for SVG and PDF) and a resolution for thinning the curves.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "picture/axis_ticks.h"
+#include "state/run.h"
+
+namespace profsnd {
+
+struct PicturePoint {
+  double x = 0, y = 0;
+};
+
+struct Colour {
+  double r = 0, g = 0, b = 0;
+};
+
+// The curves' colours: a dark blue and an orange, apart for colour-blind
+// readers and, being dark and light, in grey print too (the salinity curve
+// is dashed besides).
+inline constexpr Colour kTemperatureColour{11 / 255.0, 60 / 255.0, 140 / 255.0};  // #0b3c8c
+inline constexpr Colour kSalinityColour{224 / 255.0, 130 / 255.0, 20 / 255.0};    // #e08214
+
+// How a line is stroked: its colour, width and dashes (on, off, ...).
+struct Pen {
+  Colour colour;
+  double width = 1;
+  std::vector<double> dashes;
+};
+
+struct Label {
+  enum class Align { left, centre, right };
+  std::string text;
+  PicturePoint at;  // the start, middle or end of the baseline by align
+  double size = 11;
+  Align align = Align::left;
+  bool bold = false;
+  bool upright = false;  // turned to run upwards (the depth axis title)
+  bool backed = false;   // on a white ground, to stay legible over curves
+  Colour colour;
+};
+
+struct Segment {
+  PicturePoint from, to;
+};
+
+enum class MarkShape { circle, square, diamond, triangle };
+
+struct Mark {
+  PicturePoint at;
+  MarkShape shape = MarkShape::circle;
+  bool filled = false;
+  Colour colour;
+};
+
+struct AxisTick {
+  double value = 0;
+  double position = 0;  // x of a value axis, y of the depth axis
+  Segment mark;         // the tick line outside the frame
+  Label label;
+};
+
+struct Axis {
+  Label title;
+  TickScale scale;
+  std::vector<AxisTick> ticks;
+};
+
+struct Curve {
+  Pen pen;
+  // Runs of points; a value that is no number breaks the curve.
+  std::vector<std::vector<PicturePoint>> runs;
+};
+
+// A legend entry shows a stroke of a pen or a mark before its text.
+struct LegendEntry {
+  std::string text;
+  std::optional<Pen> line;
+  std::optional<Mark> mark;
+  Segment sample;  // where the line sample goes (the mark at its middle)
+  Label label;
+};
+
+// What the title says of the cast, as the picture writes it.
+struct TitleFields {
+  std::string call_sign;   // "KAOU", or "no call sign"
+  std::string time;        // "2015-08-01T02:00Z"
+  std::string position;    // "37°33.09'N 70°52.71'W"
+  std::string instrument;  // "XCTD-1, MK21", "Sea-Bird CTD"
+  std::string file;        // the input file's name
+};
+
+struct CastPictureLayout {
+  double width = 0, height = 0;
+  double frame_left = 0, frame_top = 0, frame_right = 0, frame_bottom = 0;
+  Pen frame_pen;
+  Pen grid_pen;
+  std::vector<Segment> grid;
+  TitleFields fields;
+  std::vector<Label> title;
+  Axis depth;
+  Axis temperature;
+  std::optional<Axis> salinity;  // none for a probe without a salinity sensor
+  Curve temperature_curve;
+  std::optional<Curve> salinity_curve;
+  Pen mark_pen;
+  std::vector<Mark> marks;
+  std::vector<LegendEntry> legend;
+  // The depth where a cut ended the read, when the file went on below it.
+  std::optional<Segment> cut_line;
+  Pen cut_pen;
+  std::optional<Label> cut_label;
+};
+
+inline constexpr double kPictureWidth = 800;
+inline constexpr double kPictureHeight = 1000;
+
+// The title fields of the run's cast.
+TitleFields title_fields(const Run& run);
+
+// The layout of the run's cast on a page of width x height; the curves are
+// thinned to rows `resolution` high (thin_to_rows).
+CastPictureLayout lay_out_cast_picture(const Run& run, double width = kPictureWidth,
+                                       double height = kPictureHeight, double resolution = 1.0);
+
+// Keeps, of each row of the page `resolution` high, the first and last
+// point and those of the least and greatest x, in their order: the curve
+// drawn at that resolution looks the same.
+std::vector<PicturePoint> thin_to_rows(const std::vector<PicturePoint>& points, double resolution);
+
+}  // namespace profsnd
