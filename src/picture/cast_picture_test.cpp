@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -142,6 +143,13 @@ TEST(CastPictureLayout, TitleFieldsFallBackWhereTheHeaderSaysNothing) {
   EXPECT_EQ(f.call_sign, "ship1");
   EXPECT_EQ(f.position, "47\u00b030.00'N 10\u00b015.20'E");
   EXPECT_EQ(f.instrument, "XCTD-1, MK21");
+  // Minutes that round up to 60 are written as the next degree, as the
+  // report carries them.
+  h.lat_degrees = 40, h.lat_minutes = 60, h.lat_minutes_read = 59.998f;
+  h.lon_degrees = 70, h.lon_minutes = 60, h.lon_minutes_read = 60.0f;
+  EXPECT_EQ(title_fields(t.run).position, "41\u00b000.00'N 71\u00b000.00'E");
+  h.lat_minutes = 59, h.lat_minutes_read = 59.4f;
+  EXPECT_EQ(title_fields(t.run).position.substr(0, 10), "40\u00b059.40'");
   t.run.settings.call_sign = "";
   h.call_sign = "         ";
   EXPECT_EQ(title_fields(t.run).call_sign, "no call sign");
