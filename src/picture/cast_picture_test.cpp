@@ -287,6 +287,21 @@ Found find_in_frame(const Pixels& px, Colour c, const CastPictureLayout& layout)
                      static_cast<int>(layout.frame_bottom) - 1);
 }
 
+// A level whose neighbours hold no value is a curve of one point, drawn as
+// a dot.
+TEST(CastPicture, PngShowsALoneLevelOfACurve) {
+  TestRun t;
+  fill_fixed_cast(t.run);
+  for (int i : {1, 3, 4, 5, 6}) t.run.profile.salinity(i) = std::nanf("");
+  const CastPictureLayout layout = lay_out_cast_picture(t.run);
+  ASSERT_TRUE(layout.salinity_curve);
+  ASSERT_EQ(layout.salinity_curve->runs.size(), 1u);
+  ASSERT_EQ(layout.salinity_curve->runs[0].size(), 1u);
+  const Pixels px = read_back(picture_of(t.run, PictureFormat::png));
+  ASSERT_FALSE(px.rgb.empty());
+  EXPECT_GE(find_in_frame(px, kSalinityColour, layout).count, 2);
+}
+
 TEST(CastPicture, PngShowsBothCurvesInsideTheFrame) {
   TestRun t;
   fill_fixed_cast(t.run);
