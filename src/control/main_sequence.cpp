@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "bufr/bufr_output.h"
-#include "picture/picture_output.h"
 #include "control/input_type.h"
 #include "control/settings.h"
+#include "picture/picture_output.h"
 #include "plot/profile_view.h"
 #include "profile/ascii_export_reader.h"
 #include "profile/cnv_reader.h"
@@ -249,7 +249,9 @@ void note_levels_refusal(Run& run) {
 // The report and, when asked for, its BUFR message: each made as bytes,
 // then written as one set, then shown. The set is known by its names, so a
 // report written without a message takes an older cast's message away.
-// No report, no BUFR message.
+// No report, no BUFR message and no picture; a message that cannot be
+// written still lets the picture be drawn, so that no older picture stays
+// beside the new report.
 void write_pass_outputs(Run& run) {
   std::optional<TesacMessage> report = make_tesac_report(run);
   if (!report || !name_tesac_output(run)) return;
@@ -261,7 +263,14 @@ void write_pass_outputs(Run& run) {
   if (!tesac_output_written(run, written[0])) return;
   run.written_report = std::string(run.header.output_name.trimmed());
   show_tesac_output(run, *report);
-  if (message) finish_bufr_output(run, *message, written[1]);
+  if (message) {
+    try {
+      finish_bufr_output(run, *message, written[1]);
+    } catch (const RunStop&) {
+      write_picture_output(run);
+      throw;
+    }
+  }
   write_picture_output(run);
 }
 

@@ -91,9 +91,14 @@ void draw_curve(CairoCanvas& c, const Curve& curve) {
   use_pen(c, curve.pen);
   for (const auto& run : curve.runs) {
     if (run.empty()) continue;
+    // A run of one level is a dot twice the line's width, to be seen: a
+    // line of no length would draw nothing.
+    if (run.size() == 1) {
+      c.circle(run.front().x, run.front().y, curve.pen.width);
+      c.fill();
+      continue;
+    }
     c.move_to(run.front().x, run.front().y);
-    // A run of one level is drawn as a dot of the line's width.
-    if (run.size() == 1) c.line_to(run.front().x + 0.01, run.front().y);
     for (std::size_t i = 1; i < run.size(); ++i) c.line_to(run[i].x, run[i].y);
     c.stroke();
   }

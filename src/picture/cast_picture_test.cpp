@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -142,6 +143,13 @@ TEST(CastPictureLayout, TitleFieldsFallBackWhereTheHeaderSaysNothing) {
   EXPECT_EQ(f.call_sign, "ship1");
   EXPECT_EQ(f.position, "47\u00b030.00'N 10\u00b015.20'E");
   EXPECT_EQ(f.instrument, "XCTD-1, MK21");
+  // Minutes that round up to 60 are written as the next degree, as the
+  // report carries them.
+  h.lat_degrees = 40, h.lat_minutes = 60, h.lat_minutes_read = 59.998f;
+  h.lon_degrees = 70, h.lon_minutes = 60, h.lon_minutes_read = 60.0f;
+  EXPECT_EQ(title_fields(t.run).position, "41\u00b000.00'N 71\u00b000.00'E");
+  h.lat_minutes = 59, h.lat_minutes_read = 59.4f;
+  EXPECT_EQ(title_fields(t.run).position.substr(0, 10), "40\u00b059.40'");
   t.run.settings.call_sign = "";
   h.call_sign = "         ";
   EXPECT_EQ(title_fields(t.run).call_sign, "no call sign");
@@ -277,6 +285,21 @@ Found find_colour(const Pixels& px, Colour c, int top, int bottom) {
 Found find_in_frame(const Pixels& px, Colour c, const CastPictureLayout& layout) {
   return find_colour(px, c, static_cast<int>(layout.frame_top) + 2,
                      static_cast<int>(layout.frame_bottom) - 1);
+}
+
+// A level whose neighbours hold no value is a curve of one point, drawn as
+// a dot.
+TEST(CastPicture, PngShowsALoneLevelOfACurve) {
+  TestRun t;
+  fill_fixed_cast(t.run);
+  for (int i : {1, 3, 4, 5, 6}) t.run.profile.salinity(i) = std::nanf("");
+  const CastPictureLayout layout = lay_out_cast_picture(t.run);
+  ASSERT_TRUE(layout.salinity_curve);
+  ASSERT_EQ(layout.salinity_curve->runs.size(), 1u);
+  ASSERT_EQ(layout.salinity_curve->runs[0].size(), 1u);
+  const Pixels px = read_back(picture_of(t.run, PictureFormat::png));
+  ASSERT_FALSE(px.rgb.empty());
+  EXPECT_GE(find_in_frame(px, kSalinityColour, layout).count, 2);
 }
 
 TEST(CastPicture, PngShowsBothCurvesInsideTheFrame) {

@@ -54,11 +54,16 @@ std::string two_digits(int v) {
 }
 
 // Degrees and decimal minutes: the minutes as read while they round to the
-// report's whole minutes, else the whole minutes.
+// report's whole minutes, else the whole minutes; minutes that round to 60
+// are the next degree, as the report carries them.
 std::string angle(int degrees, int whole_minutes, float read_minutes, char hemisphere) {
-  const double minutes = std::lround(static_cast<double>(read_minutes)) == whole_minutes
-                             ? static_cast<double>(read_minutes)
-                             : static_cast<double>(whole_minutes);
+  double minutes = std::lround(static_cast<double>(read_minutes)) == whole_minutes
+                       ? static_cast<double>(read_minutes)
+                       : static_cast<double>(whole_minutes);
+  if (std::round(minutes * 100) >= 6000) {
+    ++degrees;
+    minutes = std::max(0.0, minutes - 60);
+  }
   char text[48];
   std::snprintf(text, sizeof text, "%d\u00b0%05.2f'", degrees, minutes);
   std::string s(text);

@@ -223,6 +223,11 @@ void note_read_end(Run& run, const Cut& cut, const RestOfFile& rest) {
   switch (cut.test) {
     case CutTest::truncated: end.what = "the " + std::to_string(kMaxLevels) + "-level limit"; break;
     case CutTest::depth_order: end.what = "the depth order"; break;
+    // The depth limit in the cast's own unit: a pressure cast's picture gives
+    // the cut in metres, and 1100 beside 1086.7 m would read as a mistake.
+    case CutTest::max_depth:
+      end.what = row_of(cut.limit) + " " + depth_text(run, cut.limit_value);
+      break;
     default:
       end.what = row_of(cut.limit) + " " + format_general(static_cast<double>(cut.limit_value));
   }

@@ -214,6 +214,13 @@ TEST(ProfileLoader, KeepsWhereACutEndedTheRead) {
   EXPECT_EQ(order.t.run.read_end.what, "the depth order");
   EXPECT_EQ(order.t.run.read_end.depth, 2.5f);
 
+  // A depth limit names its unit: a pressure cast's cut is drawn in metres.
+  Loaded deep;
+  deep.t.run.header.vertical_code = 'D';
+  deep.t.run.limits[kMaxDepth] = 2.5f;
+  load(deep, tab_row(2.0, 20, 35) + tab_row(3.0, 20, 35) + tab_row(4.0, 20, 35), " \t");
+  EXPECT_EQ(deep.t.run.read_end.what, "Maximum depth 2.5 dbar");
+
   Loaded whole;
   whole.t.run.read_end = end;  // a pass before that was cut
   load(whole, tab_row(2.0, 20, 35) + tab_row(3.0, 20, 35), " \t");

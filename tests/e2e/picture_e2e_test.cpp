@@ -132,6 +132,22 @@ TEST(PictureRun, APictureThatCannotBeWrittenLeavesTheReport) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("P.png")));
 }
 
+// A message that cannot be written still lets the picture be drawn: the
+// older picture of the name, of another cast, does not stay beside the new
+// report.
+TEST(PictureRun, AMessageThatCannotBeWrittenStillGetsThePicture) {
+  TempDir dir;
+  copy_casts(dir);
+  std::filesystem::create_directory(dir.file("OUT.TES.bufr"));
+  dir.write("P.png", "an older picture");
+  auto r = run_profsnd(batch({"--bufr", "--picture", "P.png"}, "WORKED.TXT", "OUT.TES"), "", dir.path());
+  EXPECT_EQ(r.exit_code, 1) << r.output;
+  EXPECT_TRUE(has(r.output, "\n*** ERROR Writing File: OUT.TES.bufr\nPicture output is: P.png\n")) << r.output;
+  EXPECT_EQ(outcome_of(r.errors), "profsnd: WORKED.TXT: report OUT.TES and picture P.png" + kReportLevels +
+                                       "; no message: BUFR file not written: Is a directory");
+  EXPECT_EQ(read_text(dir.file("P.png")).substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
 // A report named like its picture keeps the report.
 TEST(PictureRun, ThePictureNeverReplacesTheReport) {
   TempDir dir;
