@@ -29,8 +29,14 @@ std::string picture_file_name(std::string_view setting, std::string_view report_
   std::string_view stem = report_name;
   const auto folder_end = stem.rfind('/');
   const std::size_t base = folder_end == std::string_view::npos ? 0 : folder_end + 1;
-  if (const auto dot = stem.rfind('.'); dot != std::string_view::npos && dot > base)
-    stem = stem.substr(0, dot);
+  // The digits after the dot of a name made from the cast's date
+  // (T931231.023) are its hour, not a kind of file: the casts of one day
+  // would otherwise share one picture.
+  if (const auto dot = stem.rfind('.'); dot != std::string_view::npos && dot > base) {
+    const std::string_view extension = stem.substr(dot + 1);
+    if (extension.find_first_not_of("0123456789") != std::string_view::npos || extension.empty())
+      stem = stem.substr(0, dot);
+  }
   std::string name;
   for (std::size_t i = 0; i < setting.size(); ++i) {
     if (setting.compare(i, 2, "%s") == 0) {

@@ -11,7 +11,9 @@
 namespace profsnd {
 
 // The setting's file name with every %s replaced by the report's name
-// without its extension ("OUT/CAST.TES" gives "OUT/CAST").
+// without its extension ("OUT/CAST.TES" gives "OUT/CAST"); digits after the
+// last dot are part of the name ("T931231.023", named from the cast's date
+// and hour, stays whole).
 std::string picture_file_name(std::string_view setting, std::string_view report_name);
 
 // Draws the pass's cast into the picture its settings name (nothing when

@@ -12,7 +12,9 @@ TEST(PictureFileName, PercentSIsTheReportsNameWithoutItsExtension) {
     const char* picture;
   } cases[] = {
       {"%s.png", "OUT.TES", "OUT.png"},
-      {"pictures/%s.svg", "T931231.023", "pictures/T931231.svg"},
+      {"pictures/%s.svg", "T931231.023", "pictures/T931231.023.svg"},  // the hour stays
+      {"%s.png", "T931231.023X", "T931231.png"},
+      {"%s.png", "CAST.", "CAST.png"},
       {"%s.pdf", "SHIP/CAST.TES", "SHIP/CAST.pdf"},       // the report's folder stays
       {"%s.png", "OUT.D/TESAC", "OUT.D/TESAC.png"},       // a dot in a folder is no extension
       {"%s.png", ".TES", ".TES.png"},                     // nor a name's leading dot
