@@ -17,6 +17,9 @@ using Align = CairoCanvas::Align;
 // stay smooth when zoomed; a PNG needs one row per pixel.
 constexpr double kVectorResolution = 0.25;
 constexpr double kMarkSize = 4.2;
+// A PDF page of 8 x 10 inches (576 x 720 points), which prints whole on A4
+// and on Letter; the layout's 800 x 1000 units are scaled to it.
+constexpr double kPdfPageScale = 0.72;
 
 void use_pen(CairoCanvas& c, const Pen& pen) {
   c.set_colour(pen.colour.r, pen.colour.g, pen.colour.b);
@@ -169,7 +172,8 @@ std::string draw_cast_picture(const Run& run, PictureFormat format, std::string&
   const CairoCanvas::Kind kind = png                            ? CairoCanvas::Kind::png
                                  : format == PictureFormat::svg ? CairoCanvas::Kind::svg
                                                                 : CairoCanvas::Kind::pdf;
-  CairoCanvas canvas(*api, kind, layout.width, layout.height);
+  CairoCanvas canvas(*api, kind, layout.width, layout.height,
+                     kind == CairoCanvas::Kind::pdf ? kPdfPageScale : 1.0);
   draw_layout(canvas, layout);
   return canvas.finish(why);
 }

@@ -242,6 +242,8 @@ TEST(CastPicture, PdfHoldsTheLabelsAndTitleFields) {
         "2024-06-01T09:26Z", "47\u00b030.50'N", "10\u00b015.20'E", "Sea-Bird CTD", "CAST0007.CNV",
         "B level (T and S)", "unmarked level", "Read cut at 512.3 m by Maximum temperature 34"})
     EXPECT_NE(text.find(s), std::string::npos) << s << " not in:\n" << text;
+  // A page that prints whole on A4 and on Letter.
+  EXPECT_NE(pdf.find("/MediaBox [ 0 0 576 720 ]"), std::string::npos);
   const std::string svg = picture_of(t.run, PictureFormat::svg);
   EXPECT_NE(svg.find("<svg"), std::string::npos);
   keep("fixed.svg", svg);

@@ -46,6 +46,7 @@ struct CairoApi {
   decltype(&cairo_paint) paint = nullptr;
   decltype(&cairo_clip) clip = nullptr;
   decltype(&cairo_rotate) rotate = nullptr;
+  decltype(&cairo_scale) scale = nullptr;
   decltype(&cairo_select_font_face) select_font_face = nullptr;
   decltype(&cairo_set_font_size) set_font_size = nullptr;
   decltype(&cairo_text_extents) text_extents = nullptr;
@@ -99,7 +100,7 @@ std::shared_ptr<CairoApi> load_cairo_from(const char* library, std::string& why)
       look_up(lib, a.stroke, "cairo_stroke") && look_up(lib, a.fill, "cairo_fill") &&
       look_up(lib, a.fill_preserve, "cairo_fill_preserve") &&
       look_up(lib, a.paint, "cairo_paint") && look_up(lib, a.clip, "cairo_clip") &&
-      look_up(lib, a.rotate, "cairo_rotate") &&
+      look_up(lib, a.rotate, "cairo_rotate") && look_up(lib, a.scale, "cairo_scale") &&
       look_up(lib, a.select_font_face, "cairo_select_font_face") &&
       look_up(lib, a.set_font_size, "cairo_set_font_size") &&
       look_up(lib, a.text_extents, "cairo_text_extents") &&
@@ -123,7 +124,8 @@ std::string cairo_library_missing(const std::string& why) {
          "): " + why;
 }
 
-CairoCanvas::CairoCanvas(const CairoApi& api, Kind kind, double width, double height)
+CairoCanvas::CairoCanvas(const CairoApi& api, Kind kind, double width, double height,
+                         double page_scale)
     : api_(api), kind_(kind) {
   switch (kind) {
     case Kind::png:
@@ -131,16 +133,19 @@ CairoCanvas::CairoCanvas(const CairoApi& api, Kind kind, double width, double he
                                           static_cast<int>(std::lround(height)));
       break;
     case Kind::svg:
-      surface_ = api.svg_surface_create_for_stream(append_bytes, &bytes_, width, height);
+      surface_ = api.svg_surface_create_for_stream(append_bytes, &bytes_, width * page_scale,
+                                                   height * page_scale);
       break;
     case Kind::pdf:
-      surface_ = api.pdf_surface_create_for_stream(append_bytes, &bytes_, width, height);
+      surface_ = api.pdf_surface_create_for_stream(append_bytes, &bytes_, width * page_scale,
+                                                   height * page_scale);
       break;
   }
   // cairo gives an object in an error state rather than null; the state
   // carries over to the context and shows at finish.
   cr_ = api.create(surface(surface_));
   api.set_line_join(context(cr_), CAIRO_LINE_JOIN_ROUND);
+  if (kind != Kind::png && page_scale != 1.0) api.scale(context(cr_), page_scale, page_scale);
 }
 
 CairoCanvas::~CairoCanvas() {

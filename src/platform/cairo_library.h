@@ -32,14 +32,16 @@ using CairoLoader = const CairoApi* (*)(std::string& why);
 std::string cairo_library_missing(const std::string& why);
 
 // One page drawn through cairo: an ARGB image written as PNG, or an SVG or
-// PDF page (sizes in points). Coordinates are the page's, y downwards;
+// PDF page (sizes in points, times page_scale for the page itself: the
+// drawing is scaled to it). Coordinates are the drawing's, y downwards;
 // drawing is anti-aliased.
 class CairoCanvas {
  public:
   enum class Kind { png, svg, pdf };
   enum class Align { left, centre, right };
 
-  CairoCanvas(const CairoApi& api, Kind kind, double width, double height);
+  CairoCanvas(const CairoApi& api, Kind kind, double width, double height,
+              double page_scale = 1.0);
   ~CairoCanvas();
   CairoCanvas(const CairoCanvas&) = delete;
   CairoCanvas& operator=(const CairoCanvas&) = delete;
