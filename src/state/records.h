@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/fixed_text.h"
 
@@ -174,6 +175,23 @@ struct ReadEnd {
   int unread = 0;        // levels left unread, the first one left out among them
   std::string what;      // what ended the read: "Maximum temperature 34",
                          // "the depth order", "the 20000-level limit"
+  float deepest = 0;     // the deepest level the file reaches (a file that
+                         // goes down and comes back up ends shallower)
+  // The levels of the file below the ones kept, as read (depths converted
+  // with the kept ones), for the plot and the picture to show greyed.
+  std::vector<float> rest_depth;
+  std::vector<float> rest_temperature;
+  std::vector<float> rest_salinity;
+};
+
+// The quality flags of the kept levels, in the values of WMO code table
+// 0 33 050 (0 not checked, 1 good, 2 probably good, 3 probably bad, 4 bad,
+// ...), entry i for level i + 1. Empty when no check ran in the pass; the
+// BUFR message then sends 0 for every level.
+struct LevelFlags {
+  std::vector<std::uint8_t> temperature;
+  std::vector<std::uint8_t> salinity;
+  std::uint8_t position = 0;  // the station's position, same code table
 };
 
 struct ConsoleColours {

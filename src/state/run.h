@@ -43,6 +43,9 @@ struct Run {
   // Set by the profile loader: where a cut ended the read of the last cast.
   ReadEnd read_end;
 
+  // Set by the quality-control stage: a flag for each kept level.
+  LevelFlags level_flags;
+
   // What the input file of this pass names of its instrument (reset before
   // each read).
   InstrumentNotes instrument;
