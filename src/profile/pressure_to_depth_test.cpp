@@ -42,10 +42,21 @@ TEST(PressureToDepth, TheEndOfACutReadIsConvertedWithTheLevels) {
   t.run.header.lat_degrees = 30;
   t.run.header.level_count = 1;
   t.run.profile.depth(1) = 500.0f;
-  t.run.read_end = ReadEnd{true, 1000.0f, 10000.0f, 12, "the depth order"};
+  ReadEnd& end = t.run.read_end;
+  end.cut = true;
+  end.depth = 1000.0f;
+  end.file_end = 10000.0f;
+  end.deepest = 10000.0f;
+  end.unread = 2;
+  end.rest_depth = {1000.0f, 10000.0f};
   pressure_to_depth(t.run);
-  EXPECT_EQ(t.run.read_end.depth, depth_of(1000.0f, 30));
-  EXPECT_NEAR(t.run.read_end.file_end, 9712.65f, 0.01f);
+  EXPECT_EQ(end.depth, depth_of(1000.0f, 30));
+  EXPECT_NEAR(end.file_end, 9712.65f, 0.01f);
+  EXPECT_EQ(end.deepest, end.file_end);
+  EXPECT_EQ(end.rest_depth, (std::vector<float>{end.depth, end.file_end}));
+  // The pressures stay for the picture, which gives both.
+  EXPECT_EQ(end.depth_pressure, 1000.0f);
+  EXPECT_EQ(end.deepest_pressure, 10000.0f);
 }
 
 }  // namespace

@@ -220,6 +220,9 @@ void note_read_end(Run& run, const Cut& cut, const RestOfFile& rest) {
   end.depth = cut.test == CutTest::truncated ? rest.next->depth : cut.level.depth;
   end.file_end = rest.last_depth;
   end.unread = rest.levels;
+  end.limit = cut.limit;
+  end.limit_value = cut.limit_value;
+  end.value = cut.value;
   switch (cut.test) {
     case CutTest::truncated: end.what = "the " + std::to_string(kMaxLevels) + "-level limit"; break;
     case CutTest::depth_order: end.what = "the depth order"; break;

@@ -208,11 +208,16 @@ TEST(ProfileLoader, KeepsWhereACutEndedTheRead) {
   EXPECT_EQ(end.file_end, 6.0f);
   EXPECT_EQ(end.unread, 3);
   EXPECT_EQ(end.what, "Maximum temperature 34.0");
+  // The picture's label names the limit and the value met.
+  EXPECT_EQ(end.limit, kMaxTemp);
+  EXPECT_EQ(end.limit_value, 34.0f);
+  EXPECT_EQ(end.value, 35.5f);
 
   Loaded order;
   load(order, tab_row(2.0, 20, 35) + tab_row(3.0, 20, 35) + tab_row(2.5, 20, 35), " \t");
   EXPECT_EQ(order.t.run.read_end.what, "the depth order");
   EXPECT_EQ(order.t.run.read_end.depth, 2.5f);
+  EXPECT_EQ(order.t.run.read_end.limit, -1);
 
   // A depth limit names its unit: a pressure cast's cut is drawn in metres.
   Loaded deep;

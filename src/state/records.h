@@ -177,6 +177,17 @@ struct ReadEnd {
                          // "the depth order", "the 20000-level limit"
   float deepest = 0;     // the deepest level the file reaches (a file that
                          // goes down and comes back up ends shallower)
+  // The limit that cut (its QcIndex; -1 for the depth order and the level
+  // limit), its value in the dialog and the value the cut level met (the
+  // cut level's depth, temperature, salinity or gradient).
+  int limit = -1;
+  float limit_value = 0;
+  float value = 0;
+  // For a pressure cast, the first level left out and the deepest level as
+  // pressures (dbar), kept when pressure_to_depth turns the depths above
+  // into metres; 0 for a cast in metres.
+  float depth_pressure = 0;
+  float deepest_pressure = 0;
   // The levels of the file below the ones kept, as read (depths converted
   // with the kept ones), for the plot and the picture to show greyed.
   std::vector<float> rest_depth;
