@@ -24,7 +24,7 @@ namespace {
 }  // namespace
 
 std::string bufr_file_name(const StationHeader& h) {
-  return std::string(h.output_name.trimmed()) + ".bufr";
+  return h.output_name + ".bufr";
 }
 
 BufrOutput make_bufr_output(Run& run) {

@@ -36,10 +36,9 @@ void write_help_text(Console& console) {
 bool has_argument(const Run& run, int n) { return run.argument_count > n; }
 
 std::string fetch_argument(Run& run, int n) {
-  const std::string& word = run.arguments.at(static_cast<std::size_t>(n));
   // Fetching a word of the command line cannot fail here.
   run.header.status = 0;
-  return word.substr(0, std::min<std::size_t>(80, word.size()));
+  return run.arguments.at(static_cast<std::size_t>(n));
 }
 
 std::optional<float> read_tolerance_argument(std::string_view text) {
@@ -113,9 +112,14 @@ void complete_call_sign_and_output(Run& run) {
     }
     upper_case(h.call_sign.data(), h.call_sign.size());
   }
-  if (h.output_name.is_blank()) {
-    if (has_argument(run, kArgumentE)) h.output_name = fetch_argument(run, kArgumentE);
-    else ask_output_name(run);
+  if (h.output_name.empty()) {
+    if (has_argument(run, kArgumentE)) {
+      // A blank word, like ENTER alone, names the report from the cast.
+      h.output_name = fetch_argument(run, kArgumentE);
+      if (trimmed_length(h.output_name) == 0) h.output_name.clear();
+    } else {
+      ask_output_name(run);
+    }
   }
 }
 
@@ -123,7 +127,7 @@ void ask_output_name(Run& run) {
   Console& c = run.console();
   write_record(c, " Hit ENTER on following line to create output TESAC file name based on input");
   write_record(c, " data date, time & hour or enter output path\\file name");
-  run.header.output_name = read_answer(c, 40);
+  run.header.output_name = read_name_answer(c);
 }
 
 }  // namespace profsnd

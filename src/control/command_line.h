@@ -26,7 +26,7 @@ void write_help_text(Console& console);
 // The tolerances F and G are used only until the operator asks to change
 // tolerances and limits (argument_count is then -1).
 bool has_argument(const Run& run, int n);
-// Argument n as typed, at most 80 characters.
+// Argument n as typed, whole.
 std::string fetch_argument(Run& run, int n);
 
 // A tolerance argument: its first five characters as a field of width 5

@@ -30,30 +30,38 @@ TEST(CommandLine, NoArgumentsWritesTheHelpTextOnly) {
             "G = Salinity tolerance o/oo\n"
             "Example: PROFSND A:INPUT.DAT M Y CALLSIGN C:\\OBSN4\\TESAC.DAT .1 .04\n" +
                 std::string(10, '\n'));
-  EXPECT_EQ(t.run.header.input_name.at(1), '\0');
+  EXPECT_TRUE(t.run.header.input_name.empty());
 }
 
 TEST(CommandLine, ModeWordInCapitalsOnly) {
   for (const char* word : {"OBSN4", "OBSN4X"}) {
     TestRun t;
     set_arguments(t.run, {word});
-    EXPECT_EQ(t.run.header.output_name.str(), "TESAC.DAT" + std::string(31, ' ')) << word;
+    EXPECT_EQ(t.run.header.output_name, "TESAC.DAT") << word;
     EXPECT_EQ(t.run.header.call_sign.str(), "]        ");
-    EXPECT_EQ(t.run.header.input_name.at(1), '\0');
+    EXPECT_TRUE(t.run.header.input_name.empty());
     EXPECT_EQ(t.transcript(), "");
   }
   TestRun t;
   set_arguments(t.run, {"obsn4"});
-  EXPECT_EQ(t.run.header.input_name.trimmed(), "obsn4");
-  EXPECT_TRUE(t.run.header.output_name.is_blank());
+  EXPECT_EQ(t.run.header.input_name, "obsn4");
+  EXPECT_TRUE(t.run.header.output_name.empty());
   EXPECT_TRUE(t.run.header.call_sign.is_blank());
 }
 
-TEST(CommandLine, InputNameIsCutToForty) {
+TEST(CommandLine, NamesKeepTheirLength) {
+  const std::string input = "cruise/" + std::string(200, 'a') + ".TXT";
+  const std::string output = std::string(120, 'o') + ".DAT";
   TestRun t;
-  set_arguments(t.run, {std::string(39, 'a') + "bcd"});
-  EXPECT_EQ(t.run.header.input_name.str(), std::string(39, 'a') + "b");
-  EXPECT_EQ(t.run.argument_count, 2);
+  set_arguments(t.run, {input, "M", "Y", "ABC", output});
+  EXPECT_EQ(t.run.header.input_name, input);
+  complete_call_sign_and_output(t.run);
+  EXPECT_EQ(t.run.header.output_name, output);
+
+  TestRun asked(output + "\n");
+  set_arguments(asked.run, {input, "M", "Y", "ABC"});
+  complete_call_sign_and_output(asked.run);
+  EXPECT_EQ(asked.run.header.output_name, output);
 }
 
 TEST(ToleranceArgument, FiveCharactersWithThreeImpliedDecimals) {
@@ -105,7 +113,7 @@ TEST(CallSignAndOutput, ArgumentsDAndE) {
   set_arguments(t.run, {"SHIP1.TXT", "M", "Y", "abc", "out/tesac.txt"});
   complete_call_sign_and_output(t.run);
   EXPECT_EQ(t.run.header.call_sign.str(), "ABC      ");
-  EXPECT_EQ(t.run.header.output_name.trimmed(), "out/tesac.txt");
+  EXPECT_EQ(t.run.header.output_name, "out/tesac.txt");
   EXPECT_EQ(t.transcript(), "");
 
   TestRun blank;
@@ -135,7 +143,7 @@ TEST(CallSignAndOutput, AskedWhenMissing) {
     set_arguments(t.run, {"SHIP1.TXT"});
     complete_call_sign_and_output(t.run);
     EXPECT_EQ(t.run.header.call_sign.str(), c.call_sign) << c.answers;
-    EXPECT_EQ(t.run.header.output_name.trimmed(), c.output) << c.answers;
+    EXPECT_EQ(t.run.header.output_name, c.output) << c.answers;
     EXPECT_EQ(t.transcript(), kQuestions);
   }
 }
@@ -145,7 +153,7 @@ TEST(CallSignAndOutput, TransmissionSystemModeAsksNothing) {
   set_arguments(t.run, {"OBSN4", "M", "Y", "abc", "other.dat"});
   complete_call_sign_and_output(t.run);
   EXPECT_EQ(t.run.header.call_sign.str(), "]        ");
-  EXPECT_EQ(t.run.header.output_name.trimmed(), "TESAC.DAT");
+  EXPECT_EQ(t.run.header.output_name, "TESAC.DAT");
   EXPECT_EQ(t.transcript(), "");
 }
 

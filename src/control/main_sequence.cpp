@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bufr/bufr_output.h"
+#include "control/command_line.h"
 #include "control/input_type.h"
 #include "control/settings.h"
 #include "picture/picture_output.h"
@@ -41,13 +42,13 @@ void ask_input_name(Run& run, bool first_time) {
   write_record(c, " Sippican's XCTD.EDF path\\filename with .EDF extension,");
   write_record(c, " TSK's digital XCTD with .CSV or .DAT extension, or");
   write_record(c, " (hit ENTER alone to ABORT).");
-  run.header.input_name = read_answer(c, 40);
+  run.header.input_name = read_name_answer(c);
 }
 
 // The listing is made here, never by handing the typed text to a shell.
 void list_directory(Run& run, std::string_view pattern) {
   Console& c = run.console();
-  write_record(c, " dir " + std::string(pattern));
+  write_record(c, " dir " + upper_cased(pattern));
   auto names = list_matching(pattern);
   for (const auto& n : names) write_record(c, " " + n);
   write_record(c, " " + std::to_string(names.size()) + " file(s)");
@@ -61,22 +62,28 @@ void ask_drop_number(Run& run) {
   run.config.drop_number() = static_cast<std::int16_t>(*v);
 }
 
-void write_summary(Run& run, std::size_t L) {
+// The input name is shown in capitals, as the operator has always seen it;
+// the file opened is the one the name finds.
+void write_summary(Run& run, std::string_view name) {
   const StationHeader& h = run.header;
   std::string line = " PROFSND ";
-  line += std::string(h.input_name.view().substr(0, L)) + " ";
+  line += upper_cased(name) + " ";
   line += std::string(1, h.vertical_code) + " ";
   line += std::string(1, h.salinity_accurate) + " ";
   line += std::string(h.call_sign.trimmed()) + " ";
-  line += std::string(h.output_name.trimmed()) + " ";
+  line += h.output_name + " ";
   line += format_f(h.temp_tolerance, 5, 3) + format_f(h.salt_tolerance, 5, 3);
   Console& c = run.console();
   write_record(c, line);
   for (int i = 0; i < 10; ++i) write_record(c, " ");
 }
 
-// Opens the input file on the data channel; 0, else the system's error.
-int open_input(Run& run) { return run.data_file.open(run.header.input_name.trimmed()); }
+// Opens input file i of the pass (as found before the dialog) on the data
+// channel, under its name on the disk; 0, else the system's error.
+int open_input(Run& run, std::size_t i) {
+  run.header.input_name = run.input_files.at(i);
+  return run.data_file.open(run.header.input_name);
+}
 
 // Saves the configuration after an XCTD file so that the drop number
 // survives the run. A failed save fails the pass; a failed read stays failed
@@ -90,19 +97,16 @@ void save_drop_number(Run& run) {
 }
 
 // Reads the file of one pass; 0, else the error of the open that failed.
-int read_input(Run& run, InputType type, std::size_t L) {
+int read_input(Run& run, InputType type) {
   StationHeader& h = run.header;
-  const std::string base(h.input_name.view().substr(0, L));
   switch (type) {
     case InputType::seabird: {
-      h.input_name = base + ".HDR";
-      if (int error = open_input(run)) return error;
+      if (int error = open_input(run, 0)) return error;
       read_seabird_header(run);
       run.data_file.close();
       // A header without its upload time has no date for the report.
       if (h.status != 0) break;
-      h.input_name = base + ".ASC";
-      if (int error = open_input(run)) return error;
+      if (int error = open_input(run, 1)) return error;
       if (read_ascii_export(run)) break;
       std::string skipped;
       run.data_file.read_line(skipped, 80);
@@ -110,18 +114,18 @@ int read_input(Run& run, InputType type, std::size_t L) {
       break;
     }
     case InputType::seabird_cnv:
-      if (int error = open_input(run)) return error;
+      if (int error = open_input(run, 0)) return error;
       read_cnv_file(run);
       break;
     case InputType::sippican:
     case InputType::tsk:
-      if (int error = open_input(run)) return error;
+      if (int error = open_input(run, 0)) return error;
       (type == InputType::sippican ? read_sippican_header : read_tsk_header)(run);
       run.data_file.close();
       save_drop_number(run);
       break;
     case InputType::fixed:
-      if (int error = open_input(run)) return error;
+      if (int error = open_input(run, 0)) return error;
       read_fixed_header(run);
       break;
   }
@@ -129,7 +133,7 @@ int read_input(Run& run, InputType type, std::size_t L) {
   return 0;
 }
 
-// The names of the files a pass reads, in the order it opens them.
+// The names of the files a pass reads, as typed, in the order it opens them.
 std::vector<std::string> input_files(InputType type, const std::string& name) {
   if (type == InputType::seabird) return {name + ".HDR", name + ".ASC"};
   return {name};
@@ -140,11 +144,14 @@ int open_error(std::string_view name) {
   return probe.open(name);
 }
 
-// The record of a failed open with the system's reason. The operator is
-// asked for another name; a batch run has nobody to ask and ends.
-void report_open_failure(Run& run, std::string_view name, int error) {
+// The record of a failed open with the system's reason (and the names that
+// made a name ambiguous). The operator is asked for another name; a batch
+// run has nobody to ask and ends.
+void report_open_failure(Run& run, std::string_view name, int error,
+                         const std::vector<std::string>& twins = {}) {
   run.header.input_name = std::string(name);
-  const std::string said = std::string(run.header.input_name.trimmed()) + ": " + file_error_reason(error);
+  std::string said = run.header.input_name + ": " + file_error_reason(error);
+  for (std::size_t i = 0; i < twins.size(); ++i) said += (i == 0 ? ": " : ", ") + twins[i];
   write_record(run.console(), " *** ERROR Opening Input File: " + said);
   note_refusal(run, "cannot open " + said);
   if (run.console().answers_by_default())
@@ -160,14 +167,21 @@ bool check_input_files(Run& run, InputType type, const std::string& name) {
     report_open_failure(run, name, EISDIR);
     return false;
   }
-  run.input_files = input_files(type, name);
-  for (const std::string& file : run.input_files) {
-    if (int error = open_error(file)) {
+  run.input_files.clear();
+  for (const std::string& file : input_files(type, name)) {
+    const FoundName found = find_file_name(file);
+    if (found.ambiguous()) {
+      report_open_failure(run, file, kAmbiguousName, found.twins);
+      return false;
+    }
+    if (int error = open_error(found.path)) {
       report_open_failure(run, file, error);
       return false;
     }
+    // The records name the file as it is on the disk.
+    run.input_files.push_back(found.path);
   }
-  run.header.input_name = name;
+  run.header.input_name = run.input_files[0];
   return true;
 }
 
@@ -179,17 +193,16 @@ void check_output_place(Run& run) {
   StationHeader& h = run.header;
   for (;;) {
     // A blank name is made from the cast's date, in the current folder.
-    const bool blank = h.output_name.is_blank();
+    const bool blank = h.output_name.empty();
     if (!blank) {
-      if (auto input = input_replaced_by(run, h.output_name.trimmed())) {
+      if (auto input = input_replaced_by(run, h.output_name)) {
         report_input_replaced(run, *input);
         return;
       }
     }
-    const int error = blank ? check_writable_folder(".") : check_writable(h.output_name.trimmed());
+    const int error = blank ? check_writable_folder(".") : check_writable(h.output_name);
     if (error == 0) return;
-    const std::string said =
-        (blank ? std::string(".") : std::string(h.output_name.trimmed())) + ": " + file_error_reason(error);
+    const std::string said = (blank ? std::string(".") : h.output_name) + ": " + file_error_reason(error);
     write_record(run.console(), " *** ERROR Opening File: " + said);
     note_refusal(run, "cannot write " + said);
     if (run.console().answers_by_default())
@@ -261,7 +274,7 @@ void write_pass_outputs(Run& run) {
       write_file_set({tesac_output_file(run, *report),
                       message ? bufr_output_file(*message) : SetFile{bufr_file_name(run.header), {}}});
   if (!tesac_output_written(run, written[0])) return;
-  run.written_report = std::string(run.header.output_name.trimmed());
+  run.written_report = run.header.output_name;
   show_tesac_output(run, *report);
   if (message) {
     try {
@@ -284,7 +297,7 @@ void process_profile(Run& run) {
     if (h.point_count > 1) {
       write_pass_outputs(run);
       if (h.status != 0)
-        note_refusal(run, input_replaced_by(run, h.output_name.trimmed())
+        note_refusal(run, input_replaced_by(run, h.output_name)
                               ? "the report would replace the input file"
                               : "the report could not be written");
     } else {
@@ -300,10 +313,10 @@ void process_profile(Run& run) {
 
 int run_main_sequence(Run& run) {
   StationHeader& h = run.header;
-  // Argument A gave the name unless it was the transmission-system word,
-  // which leaves the name unset; a blank argument A ends the run like an
-  // empty answer.
-  bool have_name = run.argument_count > 1 && h.input_name.at(1) != '\0';
+  // Argument A gave the name unless it was the transmission-system word; a
+  // blank argument A ends the run like an empty answer.
+  bool have_name = run.argument_count > 1 && run.arguments.size() > 1 &&
+                   !std::string_view(run.arguments[1]).starts_with(kModeWord);
   bool first_prompt = true;
   for (;;) {
     // Input selection.
@@ -312,22 +325,22 @@ int run_main_sequence(Run& run) {
       first_prompt = false;
     }
     have_name = false;
-    std::size_t L = h.input_name.length();
-    if (L < 2) {
+    // The name as typed is the name opened; the type is told from its
+    // capitals, as from the DOS name it always was.
+    const std::string name = h.input_name;
+    if (trimmed_length(name) < 2) {
       note_refusal(run, "no input file");
       break;
     }
-    upper_case(h.input_name.data(), L);
-    std::string name(h.input_name.view().substr(0, L));
     if (name.find('*') != std::string::npos) {
       list_directory(run, name);
       first_prompt = false;
       continue;
     }
 
-    InputType type = input_type_of(name);
+    InputType type = input_type_of(upper_cased(name));
     if (!check_input_files(run, type, name)) {
-      h.input_name.blank();
+      h.input_name.clear();
       first_prompt = false;
       continue;
     }
@@ -362,8 +375,8 @@ int run_main_sequence(Run& run) {
       write_record(run.console(),
                    " Limit                  Actual     Default (Enter value or ENTER for Default)");
       run_limits_dialog(run);
-      write_summary(run, L);
-      h.input_name = name;
+      write_summary(run, name);
+      h.input_name = run.input_files[0];
       run.position_error_file.clear();
       run.refusal_reason.clear();
       run.written_report.clear();
@@ -372,10 +385,10 @@ int run_main_sequence(Run& run) {
       run.written_picture.clear();
       run.picture_refusal.clear();
       run.instrument = InstrumentNotes{source_of(type), {}, {}, {}, {}};
-      if (int error = read_input(run, type, L)) {
+      if (int error = read_input(run, type)) {
         run.data_file.close();
-        report_open_failure(run, h.input_name.trimmed(), error);
-        h.input_name.blank();
+        report_open_failure(run, h.input_name, error);
+        h.input_name.clear();
         first_prompt = false;
         reopen = true;
         break;

@@ -29,7 +29,7 @@ TEST(StartUp, ZeroConfigurationGivesThePlainConsole) {
   EXPECT_EQ(t.run.colours.foreground, 7);
   EXPECT_EQ(t.run.colours.normal_background, 0);
   EXPECT_EQ(t.run.colours.prompt_background, 0);
-  EXPECT_EQ(t.run.header.input_name.trimmed(), "SHIP1");
+  EXPECT_EQ(t.run.header.input_name, "SHIP1");
   EXPECT_EQ(t.transcript(), "");
 }
 

@@ -339,7 +339,7 @@ TitleFields title_fields(const Run& run) {
   f.position = angle(h.lat_degrees, h.lat_minutes, h.lat_minutes_read, h.lat_hemisphere) + " " +
                angle(h.lon_degrees, h.lon_minutes, h.lon_minutes_read, h.lon_hemisphere);
   f.instrument = instrument_name(run.instrument);
-  f.file = trim(h.input_name.view());
+  f.file = trim(h.input_name);
   if (f.file.empty()) f.file = "input file not named";
   return f;
 }

@@ -51,7 +51,7 @@ std::string picture_file_name(std::string_view setting, std::string_view report_
 
 void write_picture_output(Run& run, CairoLoader loader) {
   if (run.settings.picture.empty()) return;
-  const std::string report = std::string(run.header.output_name.trimmed());
+  const std::string report = run.header.output_name;
   const std::string name = picture_file_name(run.settings.picture, report);
   // The picture never takes the place of what the pass read or wrote.
   if (auto input = input_replaced_by(run, name))

@@ -19,25 +19,6 @@ namespace profsnd {
 
 namespace {
 
-// Finds an entry of folder dir whose name equals component, exactly or else
-// ignoring case.
-std::string match_component(const std::string& dir, const std::string& component) {
-  std::string probe = dir.empty() ? component : dir + "/" + component;
-  struct stat st;
-  if (::lstat(probe.c_str(), &st) == 0) return component;
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return component;
-  std::string found = component;
-  while (dirent* e = ::readdir(d)) {
-    if (::strcasecmp(e->d_name, component.c_str()) == 0) {
-      found = e->d_name;
-      break;
-    }
-  }
-  ::closedir(d);
-  return found;
-}
-
 void split_path(std::string_view name, std::string& root, std::vector<std::string>& parts) {
   std::string s(name);
   std::replace(s.begin(), s.end(), '\\', '/');
@@ -52,28 +33,65 @@ void split_path(std::string_view name, std::string& root, std::vector<std::strin
   }
 }
 
+std::string joined(const std::string& dir, const std::string& entry) {
+  if (dir.empty()) return entry;
+  return dir == "/" ? "/" + entry : dir + "/" + entry;
+}
+
+// The entries of folder dir whose names equal component ignoring case.
+std::vector<std::string> case_variants(const std::string& dir, const std::string& component) {
+  std::vector<std::string> found;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return found;
+  while (dirent* e = ::readdir(d))
+    if (::strcasecmp(e->d_name, component.c_str()) == 0) found.emplace_back(e->d_name);
+  ::closedir(d);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+bool exists_as_written(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
 }  // namespace
 
-std::string resolve_dos_path(std::string_view name) {
+FoundName find_file_name(std::string_view name) {
+  FoundName out;
+  out.path = std::string(name);
+  // The name as written first, backslashes and all: a Linux name may hold one.
+  if (out.path.empty() || exists_as_written(out.path)) return out;
   std::string root;
   std::vector<std::string> parts;
   split_path(name, root, parts);
   std::string dir = root;
-  std::string out = root;
   for (std::size_t k = 0; k < parts.size(); ++k) {
     const std::string& p = parts[k];
-    std::string m = (p == "." || p == "..") ? p : match_component(dir == "/" ? "/" : dir, p);
-    if (dir.empty()) {
-      dir = m;
-    } else if (dir == "/") {
-      dir = "/" + m;
-    } else {
-      dir += "/" + m;
+    std::string next = joined(dir, p);
+    if (p != "." && p != ".." && !exists_as_written(next)) {
+      std::vector<std::string> variants = case_variants(dir, p);
+      if (variants.size() > 1) {
+        // Two files that differ only in case: which one is meant cannot be
+        // known, and a guess would report the wrong cast.
+        for (const std::string& v : variants) out.twins.push_back(joined(dir, v));
+        return out;
+      }
+      // No such entry: the rest is kept as written, naming what would be made.
+      if (variants.empty()) {
+        for (std::size_t rest = k + 1; rest < parts.size(); ++rest) next = joined(next, parts[rest]);
+        out.path = next;
+        return out;
+      }
+      next = joined(dir, variants[0]);
     }
-    out = dir;
+    dir = next;
   }
+  out.path = dir;
   return out;
 }
+
+std::string resolve_dos_path(std::string_view name) { return find_file_name(name).path; }
 
 std::vector<std::string> list_matching(std::string_view pattern) {
   std::string root;
@@ -106,10 +124,17 @@ bool file_exists(std::string_view name) {
 }
 
 int check_writable(std::string_view name) {
-  std::string target = resolve_dos_path(name);
+  const FoundName found = find_file_name(name);
+  if (found.ambiguous()) return kAmbiguousName;
+  const std::string& target = found.path;
   if (target.empty()) return ENOENT;
   struct stat st;
-  if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EISDIR;
+  if (::stat(target.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+  } else if (errno != ENOENT) {
+    // A name the system cannot take (too long, a file used as a folder).
+    return errno;
+  }
   std::size_t slash = target.rfind('/');
   return check_writable_folder(slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash));
 }
@@ -153,6 +178,16 @@ int open_regular(const std::string& path, int flags) {
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
+}
+
+// open_regular on the file a name finds; an ambiguous name is not opened.
+int open_found(std::string_view name, int flags) {
+  const FoundName found = find_file_name(name);
+  if (found.ambiguous()) {
+    errno = kAmbiguousName;
+    return -1;
+  }
+  return open_regular(found.path, flags);
 }
 
 // What /proc tells of a process: its state letter and when it started, on
@@ -317,7 +352,7 @@ FileKind file_kind(std::string_view name) {
 
 std::FILE* open_regular_file(std::string_view name, const char* mode, int* error) {
   const bool update = std::strchr(mode, '+') != nullptr;
-  int fd = open_regular(resolve_dos_path(name), update ? O_RDWR : O_RDONLY);
+  int fd = open_found(name, update ? O_RDWR : O_RDONLY);
   std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, mode);
   if (!f) {
     if (error) *error = errno ? errno : EIO;
@@ -396,11 +431,17 @@ std::vector<FileWritten> write_file_set(const std::vector<SetFile>& files) {
   std::vector<FileWritten> outcome(files.size());
   if (files.empty()) return outcome;
   std::vector<SetEntry> entries(files.size());
+  FileWritten& first = outcome[0];
   for (std::size_t i = 0; i < files.size(); ++i) {
-    entries[i].target = resolve_dos_path(files[i].name);
+    const FoundName found = find_file_name(files[i].name);
+    // Of two files that differ only in case neither is replaced.
+    if (found.ambiguous()) {
+      first.error = kAmbiguousName, first.failed_at = WriteStep::opening, first.path = files[i].name;
+      return outcome;
+    }
+    entries[i].target = found.path;
     split_target(entries[i]);
   }
-  FileWritten& first = outcome[0];
   // Only a file is replaced: renaming over a named pipe or a device would
   // take it away from whoever uses it.
   std::vector<FileKind> kinds(files.size(), FileKind::missing);
@@ -481,7 +522,8 @@ int write_file_replacing(std::string_view name, std::string_view bytes) {
 }
 
 std::optional<std::string> read_file_bytes(std::string_view name, int* error) {
-  std::FILE* f = std::fopen(resolve_dos_path(name).c_str(), "rb");
+  const FoundName found = find_file_name(name);
+  std::FILE* f = found.ambiguous() ? (errno = kAmbiguousName, nullptr) : std::fopen(found.path.c_str(), "rb");
   if (!f) {
     if (error) *error = errno;
     return std::nullopt;
@@ -503,7 +545,7 @@ int TextFile::open(std::string_view name) {
   close();
   // Only a regular file holds a cast: a pipe would block the open until
   // something writes to it, and a device need never end its line.
-  int fd = open_regular(resolve_dos_path(name), O_RDONLY);
+  int fd = open_found(name, O_RDONLY);
   if (fd < 0) return errno ? errno : EIO;
   if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kReadBlock);
   fd_ = fd;

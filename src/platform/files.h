@@ -3,6 +3,7 @@
 // writes that never leave half a file behind.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -13,10 +14,25 @@
 
 namespace profsnd {
 
-// Resolves each component of a path case-insensitively (exact match first),
-// as DOS would: SHIP1.TXT finds ship1.txt. A component with no match is kept
-// as given, so the result names the file that would be created.
+// A name as it is found on the disk. The name as written wins; only when
+// nothing has that exact name is each part of the path looked for in any
+// letter case, as DOS would (SHIP1.TXT finds ship1.txt; backslashes count as
+// slashes there). A part with no match is kept as written, so the path names
+// the file that would be made. When a part matches two or more names in other
+// cases, twins holds them (as paths) and the name is refused: which file is
+// meant cannot be known.
+struct FoundName {
+  std::string path;
+  std::vector<std::string> twins;
+  bool ambiguous() const { return !twins.empty(); }
+};
+FoundName find_file_name(std::string_view name);
+
+// The path of find_file_name (the name as written when it is ambiguous).
 std::string resolve_dos_path(std::string_view name);
+
+// The error of an operation on an ambiguous name (find_file_name's twins).
+constexpr int kAmbiguousName = ENOTUNIQ;
 
 // Names of the files matching a DOS wild-card pattern (* and ?), matched
 // without regard to case, sorted. The folder part may not hold wild cards.

@@ -37,7 +37,7 @@ bool read_ascii_export(Run& run) {
     run.data_file.rewind();
     return false;
   }
-  if (std::string message = missing_column_message(*columns, run.header.input_name.view());
+  if (std::string message = missing_column_message(*columns, run.header.input_name);
       !message.empty()) {
     write_record(run.console(), message);
     note_refusal(run, missing_column_reason(*columns));

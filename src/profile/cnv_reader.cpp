@@ -163,12 +163,12 @@ void read_cnv_file(Run& run) {
   }
   if (!header_ended) {
     refuse(run, " *** ERROR No *END* line after the header of: " +
-                    std::string(run.header.input_name.trimmed()), "no *END* line after the header");
+                    run.header.input_name, "no *END* line after the header");
     return;
   }
 
   DataColumns columns = find_data_columns(names);
-  if (std::string message = missing_column_message(columns, run.header.input_name.view());
+  if (std::string message = missing_column_message(columns, run.header.input_name);
       !message.empty()) {
     refuse(run, message, missing_column_reason(columns));
     return;

@@ -298,7 +298,7 @@ void load_levels(Run& run, bool temperature_only, bool metric, Source&& next_lev
     if (n > kMaxLevels) {
       write_record(run.console(),
                    FreeForm() << "*** Truncated at " + std::to_string(kMaxLevels) + " depths:"
-                              << run.header.input_name.str());
+                              << run.header.input_name);
       cut.test = CutTest::truncated;
       break;
     }

@@ -56,6 +56,15 @@ std::string read_answer(Console& console, int max_chars) {
   return *line;
 }
 
+std::string read_name_answer(Console& console) {
+  // Longer than the longest path (PATH_MAX), so that a name the system
+  // cannot take is refused by the system with its reason, not cut here.
+  constexpr int kLongestAnswer = 4097;
+  std::string name = read_answer(console, kLongestAnswer);
+  name.resize(trimmed_length(name));
+  return name;
+}
+
 Key read_key_or_stop(Console& console) {
   auto key = console.read_key();
   if (!key) stop_program(1, "End of input while a key was expected.");

@@ -40,6 +40,9 @@ inline void write_record(Console& console, const FreeForm& f) { write_record(con
 // that ran out of answers, a closed terminal): there is nobody left to
 // answer, and no report was made.
 std::string read_answer(Console& console, int max_chars);
+// The operator's answer that names a file: a name of any length the system
+// takes (its longest path), the trailing blanks of the typed line left off.
+std::string read_name_answer(Console& console);
 Key read_key_or_stop(Console& console);
 
 // Said before a question that has no default answer. Where the console

@@ -1,6 +1,7 @@
-// Fixed-length texts padded with blanks: file names of 40 characters, the
-// call sign of 9, the line buffer of 80. A longer value is cut; comparisons
-// ignore trailing blanks.
+// Fixed-length texts padded with blanks: the call sign of 9, the line buffer
+// of 80. A longer value is cut; comparisons ignore trailing blanks. File
+// names are not among them: they keep their length, and only what a screen
+// field shows of them is shortened (shown_name).
 #pragma once
 
 #include <algorithm>
@@ -31,6 +32,17 @@ inline std::string upper_cased(std::string_view s) {
   std::string r(s);
   upper_case(r.data(), r.size());
   return r;
+}
+
+// A name in a field of width characters: whole when it fits, else "..."
+// and as much of its end as fits, so that a long path visibly loses its
+// start and never the file's own name. A UTF-8 character is never split.
+inline std::string shown_name(std::string_view name, std::size_t width) {
+  if (name.size() <= width) return std::string(name);
+  if (width <= 3) return std::string(width, '.');
+  std::size_t from = name.size() - (width - 3);
+  while (from < name.size() && (static_cast<unsigned char>(name[from]) & 0xC0) == 0x80) ++from;
+  return "..." + std::string(name.substr(from));
 }
 
 template <std::size_t N>

@@ -18,7 +18,9 @@ constexpr int kPointSlots = 30;
 constexpr int kMaxPoints = 25;
 
 using LineBuffer = FixedText<80>;
-using FileName = FixedText<40>;
+// A file name as given, of any length; the 40-character fields of the
+// screens shorten what they show, never the name.
+using FileName = std::string;
 using CallSign = FixedText<9>;
 
 // One cast: depth (or pressure until converted), temperature and salinity of
@@ -70,10 +72,8 @@ struct StationHeader {
   char vertical_code = ' ';
   char salinity_accurate = ' ';
   FileName input_name;
-  FileName output_name;
+  FileName output_name;  // empty: the name is made from the cast's date
   CallSign call_sign;
-
-  StationHeader() { input_name.zero(); }
 };
 
 // A year as the readers keep it (StationHeader::year), with its century: a

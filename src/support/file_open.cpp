@@ -10,6 +10,7 @@ namespace profsnd {
 
 std::string file_error_reason(int error) {
   if (error == EINVAL) return "not a regular file";
+  if (error == kAmbiguousName) return "more than one file has this name in other letter cases";
   if (error == kFileMissing) return std::strerror(ENOENT);
   return std::strerror(error);
 }

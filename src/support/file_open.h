@@ -18,7 +18,8 @@ constexpr int kEndOfFile = -2;    // a read met the end of the file
 
 // The system's reason for a failed open, as the operator reads it ("No such
 // file or directory", "Is a directory"); the file layer's EINVAL for a
-// named pipe or device reads "not a regular file".
+// named pipe or device reads "not a regular file", an ambiguous name (two
+// files that differ only in case) says so.
 std::string file_error_reason(int error);
 
 // One open file, read and written as bytes with no record marks.

@@ -32,6 +32,12 @@ std::string padded_to(std::string record, std::size_t column) {
   return record;
 }
 
+// A label and a name before the station's date or position: a name too long
+// for the room left (one blank kept before what follows) is shown shortened.
+std::string station_field(std::string_view label, std::string_view name) {
+  return padded_to(std::string(label) + shown_name(name, kStationColumn - 2 - label.size()), kStationColumn);
+}
+
 char mark_character(int kind) {
   switch (kind) {
     case 1: return 'T';
@@ -55,11 +61,10 @@ std::string table_half(const Run& run, int k, int depth_width) {
 void show_station(Run& run) {
   Console& c = run.console();
   const StationHeader& h = run.header;
-  write_record(c, padded_to(" Input CTD file: " + std::string(h.input_name.trimmed()), kStationColumn) +
+  write_record(c, station_field(" Input CTD file: ", h.input_name) +
                       two(h.month) + "/" + two(h.day) + "/" + two((h.year % 100 + 100) % 100) +
                       "  " + two(h.hour) + ":" + two(h.minute) + " GMT");
-  write_record(c, padded_to(" File to send to OBSN: " + std::string(h.output_name.trimmed()),
-                            kStationColumn) +
+  write_record(c, station_field(" File to send to OBSN: ", h.output_name) +
                       two(h.lat_degrees) + " " + two(h.lat_minutes) + " " + h.lat_hemisphere + "  " +
                       format_i(h.lon_degrees, 3, 3) + " " + two(h.lon_minutes) + " " +
                       h.lon_hemisphere);
@@ -115,8 +120,8 @@ std::string generated_output_name(const StationHeader& h) {
 
 bool name_tesac_output(Run& run) {
   StationHeader& h = run.header;
-  if (h.output_name.is_blank()) h.output_name = generated_output_name(h);
-  if (auto input = input_replaced_by(run, h.output_name.trimmed())) {
+  if (h.output_name.empty()) h.output_name = generated_output_name(h);
+  if (auto input = input_replaced_by(run, h.output_name)) {
     report_input_replaced(run, *input);
     h.status = 1;
     return false;
@@ -125,7 +130,7 @@ bool name_tesac_output(Run& run) {
 }
 
 SetFile tesac_output_file(const Run& run, const TesacMessage& message) {
-  return {std::string(run.header.output_name.trimmed()), tesac_line(message) + "\n"};
+  return {run.header.output_name, tesac_line(message) + "\n"};
 }
 
 bool tesac_output_written(Run& run, const FileWritten& outcome) {
@@ -134,18 +139,18 @@ bool tesac_output_written(Run& run, const FileWritten& outcome) {
   Console& c = run.console();
   switch (outcome.failed_at) {
     case WriteStep::renaming:
-      for (const std::string& line : rename_failure_lines(outcome, h.output_name.trimmed()))
+      for (const std::string& line : rename_failure_lines(outcome, h.output_name))
         write_record(c, " *** ERROR " + line);
       break;
     case WriteStep::removing:
       write_record(c, " *** ERROR Removing File: " + outcome.path + ": " + std::strerror(outcome.error));
-      write_record(c, " *** ERROR Writing File: " + h.output_name.str());
+      write_record(c, " *** ERROR Writing File: " + h.output_name);
       break;
     default:
       write_record(c, (outcome.failed_at == WriteStep::writing || failed_while_writing(outcome.error)
                            ? " *** ERROR Writing File: "
                            : " *** ERROR Opening File: ") +
-                          h.output_name.str());
+                          h.output_name);
   }
   h.status = 1;
   return false;
@@ -159,7 +164,7 @@ void show_tesac_output(Run& run, const TesacMessage& message) {
   write_record(c, FreeForm() << "(T=Temp point, S=Salt point, B=Both)  Hit ENTER to continue");
   read_answer(c, 80);
   show_report(c, message);
-  write_record(c, FreeForm() << "TESAC output is:" << h.output_name.trimmed());
+  write_record(c, FreeForm() << "TESAC output is:" << h.output_name);
   h.status = 0;
 }
 

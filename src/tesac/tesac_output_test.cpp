@@ -87,22 +87,26 @@ TEST(TesacOutput, WorkedReportToTheGeneratedName) {
 }
 
 // Names of the full 40 characters run past position 50; the date and the
-// position still start there.
+// position still start there; a name too long for its field shows "..." and
+// its end.
 TEST(TesacOutput, StationRecordsKeepPosition50ForLongNames) {
   TempDir dir;
   ChangeDir in(dir.path());
-  TestRun t("\n");
+  TestRun t("\n\n");
   set_station(t.run, 2);
   t.run.header.input_name = "CRUISE\\LEG2\\STATIONS\\NORTH\\CAST00001.TXT";
   t.run.header.output_name = "REPORT_FOR_THE_TRANSMISSION_SYSTEM_1.DAT";
-  ASSERT_EQ(t.run.header.output_name.trimmed().size(), 40u);
   encode_tesac(t.run);
   ASSERT_EQ(t.run.header.status, 0);
+  EXPECT_TRUE(file_exists("REPORT_FOR_THE_TRANSMISSION_SYSTEM_1.DAT"));
   auto lines = lines_of(t.transcript());
   ASSERT_GE(lines.size(), 2u);
   // Display columns are record positions less the carriage control.
-  EXPECT_EQ(lines[0], "Input CTD file: CRUISE\\LEG2\\STATIONS\\NORTH\\CAST012/31/93  23:05 GMT");
-  EXPECT_EQ(lines[1], "File to send to OBSN: REPORT_FOR_THE_TRANSMISSIO45 30 N  065 30 W");
+  EXPECT_EQ(lines[0], "Input CTD file: ...STATIONS\\NORTH\\CAST00001.TXT 12/31/93  23:05 GMT");
+  EXPECT_EQ(lines[1], "File to send to OBSN: ...NSMISSION_SYSTEM_1.DAT 45 30 N  065 30 W");
+  t.run.header.output_name = "SHORT.DAT";
+  encode_tesac(t.run);
+  EXPECT_NE(t.transcript().find("File to send to OBSN: SHORT.DAT" + std::string(17, ' ') + "45 30 N"), std::string::npos);
 }
 
 TEST(TesacOutput, GeneratedNameHasYearMonthDayAndHour) {
@@ -187,7 +191,7 @@ TEST(TesacOutput, FolderThatDoesNotExistGivesTheOpenError) {
   t.run.header.output_name = "NOWHERE\\OUT.DAT";
   encode_tesac(t.run);
   EXPECT_EQ(t.run.header.status, 1);
-  EXPECT_EQ(t.transcript(), "*** ERROR Opening File: " + FileName("NOWHERE\\OUT.DAT").str() + "\n");
+  EXPECT_EQ(t.transcript(), "*** ERROR Opening File: NOWHERE\\OUT.DAT\n");
   EXPECT_TRUE(files_in(dir.path()).empty());
 }
 
@@ -212,7 +216,7 @@ TEST(TesacOutput, WriteFailureLeavesThePreviousReportWhole) {
     t.run.header.output_name = "OUT.DAT";
     encode_tesac(t.run);
     if (t.run.header.status != 1) ::_exit(12);
-    if (t.transcript() != "*** ERROR Writing File: " + FileName("OUT.DAT").str() + "\n") ::_exit(13);
+    if (t.transcript() != "*** ERROR Writing File: OUT.DAT\n") ::_exit(13);
     ::_exit(0);
   }
   int st = 0;

@@ -130,7 +130,7 @@ TEST(CommandLineE2e, LowerCaseModeWordIsAnInputName) {
   auto r = run_profsnd({"obsn4"}, "\n", dir.path());
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.output.find("Hit ENTER for OBSN interface"), std::string::npos);
-  EXPECT_NE(r.output.find("*** ERROR Opening Input File: OBSN4.HDR"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("*** ERROR Opening Input File: obsn4.HDR"), std::string::npos) << r.output;
   EXPECT_FALSE(std::filesystem::exists(dir.file("TESAC.DAT")));
 }
 

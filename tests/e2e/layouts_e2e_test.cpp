@@ -46,7 +46,7 @@ TEST(TskRecordFiles, OneMetreCastWithoutPosition) {
   // The row at 583 m has salinity 30.321; 582 m is the last level kept.
   EXPECT_TRUE(has(r.output, "Cut min/max salt limit 32.0 30.321 37.0\n")) << r.output;
   EXPECT_TRUE(has(r.output, "Read  581 depths. Max=    582.00"));
-  EXPECT_TRUE(has(r.output, "*** ERROR No valid position in header file: XCTD-0S1120220617_1M.CTD"))
+  EXPECT_TRUE(has(r.output, "*** ERROR No valid position in header file: XCTD-0S1120220617_1m.CTD"))
       << r.output;
   EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.DAT")));
 }

@@ -50,7 +50,7 @@ TEST(BatchRun, AsksNothingAndKeepsTheExitCodes) {
         "Change tolerences and/or limits(Y/N)>N\n"}},
       {"TSK cast with a blank position", "layouts/XCTD-0S1120220617_1m.CTD", "XCTD-0S1120220617_1m.CTD", 1,
        {"Enter drop number \n", "Position format error.  Edit header before transmit.\nPause",
-        "*** ERROR No valid position in header file: XCTD-0S1120220617_1M.CTD", "Return code 1\n"}},
+        "*** ERROR No valid position in header file: XCTD-0S1120220617_1m.CTD", "Return code 1\n"}},
       {"MK21 export with position errors", "edf/mk21/C3_00005.edf", "C3_00005.edf", 1,
        {"Latitude         :\nPosition format error.", "Longitude        :\nPosition format error.",
         "Return code 1\n"}},

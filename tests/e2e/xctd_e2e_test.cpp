@@ -137,7 +137,7 @@ TEST(XctdEndToEnd, SampleWithEmptyPositionsGetsNoReport) {
   EXPECT_NE(out.find("Longitude        :\nPosition format error.", first), std::string::npos);
   EXPECT_NE(out.find("Time read YYMMDDHHMM= 13 07 23 13 34"), std::string::npos);
   EXPECT_NE(out.find("Read  373 depths."), std::string::npos);
-  EXPECT_NE(out.find("*** ERROR No valid position in header file: C3_00005.EDF"),
+  EXPECT_NE(out.find("*** ERROR No valid position in header file: C3_00005.edf"),
             std::string::npos);
   EXPECT_EQ(saved_drop_number(dir), 5);
   EXPECT_FALSE(std::filesystem::exists(dir.file("T.OUT")));
