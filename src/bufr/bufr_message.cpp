@@ -15,7 +15,7 @@
 #include <optional>
 #include <set>
 
-#include "bufr/instrument_codes.h"
+#include "cast/cast_facts.h"
 #include "runtime/fixed_text.h"
 
 namespace profsnd {
@@ -95,26 +95,8 @@ BufrKey text(const char* name, std::string v) {
   return k;
 }
 
-// Degrees, north and east positive; only the capital letters N and E count,
-// as in the report's quadrant. The minutes as read go in while they round
-// to the report's whole minutes.
-double signed_degrees(int degrees, int whole_minutes, float read_minutes, bool positive) {
-  const double minutes = std::lround(static_cast<double>(read_minutes)) == whole_minutes
-                             ? static_cast<double>(read_minutes)
-                             : static_cast<double>(whole_minutes);
-  double v = std::round((degrees + minutes / 60.0) * 1e5) / 1e5;
-  return positive ? v : -v;
-}
-
 bool is_expendable_probe(InstrumentSource s) {
   return s == InstrumentSource::sippican || s == InstrumentSource::tsk;
-}
-
-std::string upper(std::string_view text) {
-  std::string s(text);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
 }
 
 bool all_digits(const std::string& text) {
@@ -122,14 +104,6 @@ bool all_digits(const std::string& text) {
   for (char c : text)
     if (c < '0' || c > '9') return false;
   return true;
-}
-
-// The call sign of the header when it is one (not the transmission system's
-// placeholder, not blank), else the one of the settings.
-std::string ship_call_sign(const Run& run) {
-  std::string_view sign = run.header.call_sign.trimmed();
-  if (!sign.empty() && sign != trimmed(kNoCallSign)) return upper(sign);
-  return upper(trimmed(run.settings.call_sign)).substr(0, 9);
 }
 
 // A setting of digits as a number of the element's width, or nothing with a
@@ -164,7 +138,6 @@ struct KeyNames {
 
 void add_identification(const Run& run, BufrMessagePlan& plan, const KeyNames& keys,
                         const std::string& sign, std::optional<long> platform) {
-  const StationHeader& h = run.header;
   const BufrSettings& b = run.settings.bufr;
   // The ship is named by its call sign or, without one, by its WMO platform
   // identifier: the templates leave one of the two missing.
@@ -179,14 +152,16 @@ void add_identification(const Run& run, BufrMessagePlan& plan, const KeyNames& k
 
   // Date and time: each within its element (year 12 bits, month 4, day 6,
   // hour 5, minute 6), else missing with a note.
+  const CastFacts facts = cast_facts(run);
+  const CastCalendar when = calendar_of(*facts.time);
   struct Item {
     const char* key;
     long value;
     long largest;
   };
-  const Item items[] = {{"year", full_year(h.year), 4094}, {"month", h.month, 14},
-                        {"day", h.day, 62},                 {"hour", h.hour, 30},
-                        {"minute", h.minute, 62}};
+  const Item items[] = {{"year", when.year, 4094}, {"month", when.month, 14},
+                        {"day", when.day, 62},     {"hour", when.hour, 30},
+                        {"minute", when.minute, 62}};
   for (const Item& i : items) {
     if (i.value >= 0 && i.value <= i.largest)
       keys.add(number(i.key, i.value));
@@ -194,27 +169,25 @@ void add_identification(const Run& run, BufrMessagePlan& plan, const KeyNames& k
       plan.notes.push_back(std::string(" BUFR: the ") + i.key + " " + std::to_string(i.value) +
                            " cannot be held; set missing.");
   }
-  const double latitude =
-      signed_degrees(h.lat_degrees, h.lat_minutes, h.lat_minutes_read, h.lat_hemisphere == 'N');
-  const double longitude =
-      signed_degrees(h.lon_degrees, h.lon_minutes, h.lon_minutes_read, h.lon_hemisphere == 'E');
+  const double latitude = facts.latitude.decimal;
+  const double longitude = facts.longitude.decimal;
   keys.add(real("latitude", latitude));
   keys.add(real("longitude", longitude));
   const std::string ship = !sign.empty() ? sign : std::to_string(platform.value_or(0));
   keys.add(text("uniqueIdentifierForProfile",
-                profile_identifier(ship, full_year(h.year), h.month, h.day, h.hour, h.minute,
+                profile_identifier(ship, when.year, when.month, when.day, when.hour, when.minute,
                                    latitude, longitude)));
 
-  plan.section_keys.push_back(number("typicalYear", full_year(h.year)));
-  plan.section_keys.push_back(number("typicalMonth", h.month));
-  plan.section_keys.push_back(number("typicalDay", h.day));
-  plan.section_keys.push_back(number("typicalHour", h.hour));
-  plan.section_keys.push_back(number("typicalMinute", h.minute));
+  plan.section_keys.push_back(number("typicalYear", when.year));
+  plan.section_keys.push_back(number("typicalMonth", when.month));
+  plan.section_keys.push_back(number("typicalDay", when.day));
+  plan.section_keys.push_back(number("typicalHour", when.hour));
+  plan.section_keys.push_back(number("typicalMinute", when.minute));
   plan.section_keys.push_back(number("typicalSecond", 0));
 }
 
 void add_instrument(const Run& run, BufrMessagePlan& plan, const KeyNames& keys) {
-  const InstrumentCodes codes = instrument_codes(run.instrument);
+  const InstrumentCodes codes = cast_facts(run).codes;
   const bool xbt = plan.sequence == kXbtTemplate;
   // 3 15 007 names an instrument three times: the sea-surface temperature's,
   // an entry set missing (cancel) after the surface values, and the
@@ -432,11 +405,16 @@ std::string profile_identifier(const std::string& ship, long year, int month, in
 
 BufrMessagePlan plan_bufr_message(const Run& run) {
   BufrMessagePlan plan;
-  const std::string sign = ship_call_sign(run);
+  const CastFacts facts = cast_facts(run);
+  const std::string sign = facts.call_sign;
   const std::optional<long> platform =
       number_setting(run.settings.bufr.wmo_platform_id, "wmo-platform-id", 8388606, plan);
   if (sign.empty() && !platform) {
     plan.no_message = "no call sign or wmo-platform-id";
+    return plan;
+  }
+  if (!facts.time) {
+    plan.no_message = "no date and time of the calendar";
     return plan;
   }
   plan.centre = run.settings.bufr.centre;

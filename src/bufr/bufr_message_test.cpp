@@ -264,7 +264,7 @@ TEST_P(RealCasts, EveryKeptLevelAndTheInstrument) {
   }
 
   const StationHeader& h = t.run.header;
-  const long year = h.year < 100 ? (h.year < 70 ? 2000 + h.year : 1900 + h.year) : h.year;
+  const long year = h.year;
   EXPECT_EQ(m.number("year"), year);
   EXPECT_EQ(m.number("month"), h.month);
   EXPECT_EQ(m.number("day"), h.day);
@@ -317,7 +317,7 @@ struct Level {
 
 void make_cast(TestRun& t, const std::vector<Level>& levels, bool temperature_only) {
   StationHeader& h = t.run.header;
-  h.year = 24;
+  h.year = 2024;
   h.month = 2;
   h.day = 29;
   h.hour = 6;

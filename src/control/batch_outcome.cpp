@@ -32,6 +32,13 @@ std::string depth_text(float depth) {
   return text;
 }
 
+// "; warning: TEXT" for each warning of the pass.
+std::string warnings_of(const Run& run) {
+  std::string text;
+  for (const std::string& w : run.warnings) text += "; warning: " + reason_from(w);
+  return text;
+}
+
 }  // namespace
 
 std::string batch_outcome_line(const Run& run, const std::optional<std::string>& stop_message) {
@@ -58,12 +65,12 @@ std::string batch_outcome_line(const Run& run, const std::optional<std::string>&
     if (!run.settings.picture.empty() && run.written_picture.empty())
       line += "; no picture: " +
               (run.picture_refusal.empty() ? std::string("not drawn") : run.picture_refusal);
-    return line;
+    return line + warnings_of(run);
   }
   std::string reason = run.refusal_reason;
   if (reason.empty() && stop_message) reason = reason_from(*stop_message);
   if (reason.empty()) reason = "nothing said why";
-  return head + "no report: " + reason;
+  return head + "no report: " + reason + warnings_of(run);
 }
 
 }  // namespace profsnd

@@ -14,7 +14,8 @@ namespace profsnd {
 // written, and "; no message: REASON" at the end when one was asked for and
 // not written), or "profsnd: CAST.EDF: no report: REASON". The input is
 // argument A as given ("-" when there is none); the levels are the
-// report's, their depth range in metres. stop_message: the message of a
+// report's, their depth range in metres. Each warning of the pass follows
+// as "; warning: TEXT". stop_message: the message of a
 // stop that ended the run, if one did; it gives the reason when no step of
 // the pass said why.
 std::string batch_outcome_line(const Run& run, const std::optional<std::string>& stop_message);

@@ -379,6 +379,7 @@ int run_main_sequence(Run& run) {
       h.input_name = run.input_files[0];
       run.position_error_file.clear();
       run.refusal_reason.clear();
+      run.warnings.clear();
       run.written_report.clear();
       run.written_message.clear();
       run.message_refusal.clear();

@@ -45,7 +45,7 @@ void fill_fixed_cast(Run& run) {
     h.point_kind[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(kinds[k - 1]);
   }
   h.call_sign = "KAOU";
-  h.year = 24;
+  h.year = 2024;
   h.month = 6;
   h.day = 1;
   h.hour = 9;
@@ -140,7 +140,7 @@ TEST(CastPictureLayout, TitleFieldsFallBackWhereTheHeaderSaysNothing) {
   t.run.instrument.probe = "XCTD-1";
   t.run.instrument.recorder = "MK21";
   TitleFields f = title_fields(t.run);
-  EXPECT_EQ(f.call_sign, "ship1");
+  EXPECT_EQ(f.call_sign, "SHIP1");  // in capitals, as the message names the ship
   EXPECT_EQ(f.position, "47\u00b030.00'N 10\u00b015.20'E");
   EXPECT_EQ(f.instrument, "XCTD-1, MK21");
   // Minutes that round up to 60 are written as the next degree, as the

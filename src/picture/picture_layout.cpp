@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "cast/cast_facts.h"
 #include "platform/unicode_text.h"
 #include "qc/inflection_points.h"
 
@@ -53,13 +54,11 @@ std::string two_digits(int v) {
   return text;
 }
 
-// Degrees and decimal minutes: the minutes as read while they round to the
-// report's whole minutes, else the whole minutes; minutes that round to 60
+// Degrees and decimal minutes of the cast's facts; minutes that round to 60
 // are the next degree, as the report carries them.
-std::string angle(int degrees, int whole_minutes, float read_minutes, char hemisphere) {
-  double minutes = std::lround(static_cast<double>(read_minutes)) == whole_minutes
-                       ? static_cast<double>(read_minutes)
-                       : static_cast<double>(whole_minutes);
+std::string angle(const Coordinate& c) {
+  int degrees = c.degrees;
+  double minutes = c.minutes;
   if (std::round(minutes * 100) >= 6000) {
     ++degrees;
     minutes = std::max(0.0, minutes - 60);
@@ -67,7 +66,7 @@ std::string angle(int degrees, int whole_minutes, float read_minutes, char hemis
   char text[48];
   std::snprintf(text, sizeof text, "%d\u00b0%05.2f'", degrees, minutes);
   std::string s(text);
-  if (hemisphere != ' ') s += hemisphere;
+  if (c.hemisphere != ' ') s += c.hemisphere;
   return s;
 }
 
@@ -329,15 +328,18 @@ void add_cut(CastPictureLayout& p, const ReadEnd& end) {
 
 TitleFields title_fields(const Run& run) {
   const StationHeader& h = run.header;
+  const CastFacts facts = cast_facts(run);
   TitleFields f;
-  f.call_sign = trim(h.call_sign.view());
-  if (f.call_sign.empty() || f.call_sign == trim(kNoCallSign))
-    f.call_sign = trim(run.settings.call_sign);
+  f.call_sign = trim(facts.call_sign);
   if (f.call_sign.empty()) f.call_sign = "no call sign";
-  f.time = std::to_string(full_year(h.year)) + "-" + two_digits(h.month) + "-" + two_digits(h.day) +
-           "T" + two_digits(h.hour) + ":" + two_digits(h.minute) + "Z";
-  f.position = angle(h.lat_degrees, h.lat_minutes, h.lat_minutes_read, h.lat_hemisphere) + " " +
-               angle(h.lon_degrees, h.lon_minutes, h.lon_minutes_read, h.lon_hemisphere);
+  if (facts.time) {
+    const CastCalendar when = calendar_of(*facts.time);
+    f.time = std::to_string(when.year) + "-" + two_digits(when.month) + "-" + two_digits(when.day) +
+             "T" + two_digits(when.hour) + ":" + two_digits(when.minute) + "Z";
+  } else {
+    f.time = "no date and time";
+  }
+  f.position = angle(facts.latitude) + " " + angle(facts.longitude);
   f.instrument = instrument_name(run.instrument);
   f.file = trim(h.input_name);
   if (f.file.empty()) f.file = "input file not named";

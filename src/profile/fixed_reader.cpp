@@ -58,8 +58,13 @@ void read_fixed_header(Run& run) {
 
   // Every item that fails is named, so that one look at the header shows
   // what to mend.
-  const bool date_ok = date_read && cast_date_possible(run, t);
-  const bool time_ok = time_read && cast_time_possible(t);
+  const CastTimeFaults faults = cast_time_faults(t, latest_cast_year(run));
+  const bool date_ok = date_read && !faults.date;
+  const bool time_ok = time_read && !faults.time;
+  // The degrees and minutes stand as written, but never past the pole or
+  // the date line.
+  latitude_read = latitude_read && position_possible(lat_degrees, lat_minutes, 90);
+  longitude_read = longitude_read && position_possible(lon_degrees, lon_minutes, 180);
   if (!date_ok) header_item_format_error(run, date_item);
   if (!time_ok) header_item_format_error(run, time_item);
   if (!latitude_read) header_item_format_error(run, {"latitude", columns(run, 14, 20)});

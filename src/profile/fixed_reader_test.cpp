@@ -25,7 +25,7 @@ TEST(FixedHeader, FieldsFromTheirColumnsStoredAsTheyStand) {
   const StationHeader& h = t.run.header;
   EXPECT_EQ(h.month, 6);
   EXPECT_EQ(h.day, 15);
-  EXPECT_EQ(h.year, 2);
+  EXPECT_EQ(h.year, 2002);
   EXPECT_EQ(h.hour, 14);
   EXPECT_EQ(h.minute, 12);
   EXPECT_EQ(h.lat_degrees, 38);

@@ -4,7 +4,6 @@
 // records.
 #include "profile/header_checks.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -100,7 +99,7 @@ std::optional<ParsedPosition> parse_position_text(std::string_view t, std::strin
   // A text without any digit (a label with no value) is refused rather than
   // taken as a position, which would keep the values of an earlier cast.
   if (found == 0) return std::nullopt;
-  if (whole_degrees > static_cast<float>(limit) || mins >= 60.0f) return std::nullopt;
+  if (mins >= 60.0f || !position_possible(whole_degrees, mins, limit)) return std::nullopt;
   return ParsedPosition{static_cast<std::int16_t>(whole_degrees), mins, hemisphere};
 }
 
@@ -158,25 +157,6 @@ void store_minutes(float minutes, std::int16_t& whole, float& read) {
   read = minutes;
 }
 
-bool cast_date_possible(Run& run, const CastTime& t) {
-  // A year past the next one is a damaged file, also when it is written in
-  // two digits (a 40 would be 2040); a platform without a clock sets no
-  // upper bound.
-  const int year = t.four_digit_year ? t.year : full_year(t.year);
-  const int latest = run.platform.clock ? run.platform.clock->now_gmt().year + 1 : 9999;
-  if (year < 1950 || year > latest) return false;
-  if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31) return false;
-  const std::chrono::year_month_day date{std::chrono::year{year},
-                                         std::chrono::month{static_cast<unsigned>(t.month)},
-                                         std::chrono::day{static_cast<unsigned>(t.day)}};
-  return date.ok();
-}
-
-bool cast_time_possible(const CastTime& t) {
-  return t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= -1 &&
-         t.second <= 59;
-}
-
 void header_item_format_error(Run& run, HeaderItem item) {
   const std::string_view text = trimmed(item.text);
   write_record(run.console(), " *** ERROR Format error in the " + std::string(item.name) + " (\"" +
@@ -185,8 +165,9 @@ void header_item_format_error(Run& run, HeaderItem item) {
 }
 
 bool check_cast_time(Run& run, const CastTime& t, HeaderItem date, HeaderItem time) {
-  const bool date_ok = cast_date_possible(run, t);
-  const bool time_ok = cast_time_possible(t);
+  const CastTimeFaults faults = cast_time_faults(t, latest_cast_year(run));
+  const bool date_ok = !faults.date;
+  const bool time_ok = !faults.time;
   const bool same_item = date.name == time.name && date.text == time.text;
   if (!date_ok) header_item_format_error(run, date);
   if (!time_ok && !(same_item && !date_ok)) header_item_format_error(run, time);
@@ -194,7 +175,7 @@ bool check_cast_time(Run& run, const CastTime& t, HeaderItem date, HeaderItem ti
 }
 
 void store_cast_time(StationHeader& h, const CastTime& t) {
-  h.year = static_cast<std::int16_t>(t.year);
+  h.year = static_cast<std::int16_t>(whole_year(t.year, t.four_digit_year));
   h.month = static_cast<std::int16_t>(t.month);
   h.day = static_cast<std::int16_t>(t.day);
   h.hour = static_cast<std::int16_t>(t.hour);
@@ -208,7 +189,7 @@ void refuse_cast(Run& run) {
 
 void confirm_time_short(Run& run) {
   const StationHeader& h = run.header;
-  write_record(run.console(), " Time read YYMMDDHHMM=" + format_i(h.year, 3, 2) + format_i(h.month, 3, 2) +
+  write_record(run.console(), " Time read YYMMDDHHMM=" + format_i(h.year % 100, 3, 2) + format_i(h.month, 3, 2) +
                                   format_i(h.day, 3, 2) + format_i(h.hour, 3, 2) +
                                   format_i(h.minute, 3, 2));
 }

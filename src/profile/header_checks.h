@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "cast/cast_facts.h"
 #include "state/run.h"
 
 namespace profsnd {
@@ -32,8 +33,8 @@ struct ParsedPosition {
 // first of letters wins, and is the default when letter_required is false).
 // nullopt for a text that holds no number, more than three numbers, a letter
 // other than the hemisphere against a number, seconds or minutes of 60 or
-// more, or degrees past limit. hemisphere is the letter chosen, on failure
-// too.
+// more, or a position past limit (90 0.1 N, 180 0 1 E: position_possible).
+// hemisphere is the letter chosen, on failure too.
 std::optional<ParsedPosition> parse_position_text(std::string_view text, std::string_view letters,
                                                   int limit, char& hemisphere,
                                                   bool letter_required);
@@ -63,30 +64,12 @@ std::int16_t round_minutes(float minutes);
 // fraction for the message in read.
 void store_minutes(float minutes, std::int16_t& whole, float& read);
 
-// The cast's date and time as a header wrote them. A year below 100 is a
-// two-digit year, read in the century the report gives it (70-99 the
-// 1900s, the others the 2000s); any other is a four-digit year. second is
-// -1 when the header gives none. four_digit_year: the year was written in
-// four digits and stands as written, so that 0023 is the year 23 and not
-// 2023.
-struct CastTime {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = -1;
-  bool four_digit_year = false;
-};
 // One item of a header that holds the date or the time, in the reader's
 // words ("time of launch"), with the text it was read from.
 struct HeaderItem {
   std::string_view name;
   std::string_view text;
 };
-
-// Whether the date of t can be a cast's: month 1-12, day 1 to the month's
-// last (leap years included), and a year (two-digit years in their
-// century) from 1950 to one year after the platform clock's.
-bool cast_date_possible(Run& run, const CastTime& t);
-// Whether the time of t can be: hour 0-23, minute 0-59, second 0-59 when
-// given.
-bool cast_time_possible(const CastTime& t);
 
 // The check of every reader's date and time, as positions are checked:
 // true when both are possible. Otherwise writes the format error of each
@@ -97,14 +80,15 @@ bool check_cast_time(Run& run, const CastTime& t, HeaderItem date, HeaderItem ti
 // The format error of an item that cannot be read as a date or time at all
 // (a number too many or too few): the record and the refusal reason.
 void header_item_format_error(Run& run, HeaderItem item);
-// Stores the date and time of t in the station header, the year as t has
-// it.
+// Stores the date and time of t in the station header, with the whole
+// year.
 void store_cast_time(StationHeader& h, const CastTime& t);
 // The end of a pass whose header failed its date or time check: no data are
 // loaded and status 1 keeps the main sequence from making a report.
 void refuse_cast(Run& run);
 
-// " Time read YYMMDDHHMM=" with the header's year, month, day, hour, minute.
+// " Time read YYMMDDHHMM=" with the header's year (its last two digits),
+// month, day, hour, minute.
 void confirm_time_short(Run& run);
 // text (" Time read YYYYMMDDHHMM=" or " GMT Time YYYYMMDDHHMM=") with the
 // year in a field of 4.

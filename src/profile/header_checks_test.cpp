@@ -70,7 +70,12 @@ TEST(ParsePosition, TableOfTexts) {
       {"47.82222 N", true, 47, 49.3332f, 'N', 49, true},
       {"47 49 20 N", true, 47, 49.3333f, 'N', 49, true},
       {"90 00.00 N", true, 90, 0.0f, 'N', 0, true},
-      {"180 59.9 e", false, 180, 59.9f, 'E', 60, true},
+      {"180 00 e", false, 180, 0.0f, 'E', 0, true},
+      {"180 59.9 e", false, 0, 0.0f, 'E', 0, false},    // past the date line
+      {"90 0.1 N", true, 0, 0.0f, 'N', 0, false},       // past the pole
+      {"90 0 1 S", true, 0, 0.0f, 'S', 0, false},
+      {"90.01 N", true, 0, 0.0f, 'N', 0, false},
+      {"180 0 0.5 W", false, 0, 0.0f, 'W', 0, false},
       {"45 59.999 N", true, 45, 59.999f, 'N', 60, true},
       {"12 30 E", false, 12, 30.0f, 'E', 30, true},
       {"12 30 EW", false, 12, 30.0f, 'W', 30, true},
@@ -195,13 +200,12 @@ TEST(ParsePosition, UpperCasesTheTextInPlaceUpToItsLength) {
 
 TEST(ConfirmTime, RecordsPadTheFieldsToTwoDigits) {
   TestRun t;
-  t.run.header.year = 99;
+  t.run.header.year = 1999;
   t.run.header.month = 7;
   t.run.header.day = 2;
   t.run.header.hour = 0;
   t.run.header.minute = 5;
   confirm_time_short(t.run);
-  t.run.header.year = 1999;
   confirm_time_long(t.run, " GMT Time YYYYMMDDHHMM=");
   EXPECT_EQ(t.transcript(),
             "Time read YYMMDDHHMM= 99 07 02 00 05\n"
@@ -229,58 +233,6 @@ TEST(ReadHeaderLine, EndOfFileIsTheFatalStopNamingTheFile) {
   ASSERT_TRUE(stop) << "no stop";
   EXPECT_NE(stop->exit_code, 0);
   EXPECT_NE(stop->message.find("CAST.EDF"), std::string::npos) << stop->message;
-}
-
-// The clock of the tests shows 2026: the latest year a cast may have is 2027.
-TEST(CastTimeCheck, PossibleDatesAndTimes) {
-  struct Case {
-    CastTime t;
-    bool date, time;
-  } cases[] = {
-      {{2024, 2, 29, 0, 0}, true, true},         // leap year
-      {{2023, 2, 29, 12, 0}, false, true},
-      {{2000, 2, 29, 12, 0}, true, true},        // a century divisible by 400
-      {{0, 2, 29, 12, 0}, true, true},           // two digits: 2000
-      {{99, 2, 29, 12, 0}, false, true},         // 1999
-      {{96, 2, 29, 12, 0}, true, true},          // 1996
-      {{27, 6, 1, 12, 0}, true, true},           // 2027, one year after the clock
-      {{40, 6, 1, 12, 0}, false, true},          // 2040
-      {{69, 6, 1, 12, 0}, false, true},          // 2069
-      {{70, 6, 1, 12, 0}, true, true},           // 1970
-      {{2024, 4, 31, 12, 0}, false, true},
-      {{2024, 12, 31, 23, 59, 59}, true, true},
-      {{2024, 0, 10, 12, 0}, false, true},
-      {{2024, 13, 10, 12, 0}, false, true},
-      {{2024, 32, 1, 12, 0}, false, true},
-      {{2024, 1, 0, 12, 0}, false, true},
-      {{2024, 1, -1, 12, 0}, false, true},
-      {{1950, 1, 1, 0, 0}, true, true},
-      {{1949, 12, 31, 23, 59}, false, true},
-      {{1300, 6, 1, 12, 0}, false, true},
-      {{2027, 12, 31, 12, 0}, true, true},       // one year after the clock
-      {{2028, 1, 1, 12, 0}, false, true},
-      {{4021, 6, 1, 12, 0}, false, true},
-      {{-5, 6, 1, 12, 0}, false, true},
-      {{2024, 6, 1, 24, 0}, true, false},
-      {{2024, 6, 1, 81, 0}, true, false},
-      {{2024, 6, 1, -1, 0}, true, false},
-      {{2024, 6, 1, 8, 60}, true, false},
-      {{2024, 6, 1, 8, 69, 38}, true, false},
-      {{2024, 6, 1, 8, 9, 60}, true, false},
-      {{2024, 6, 1, 8, 9, 0}, true, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.t.year) + "-" + std::to_string(c.t.month) + "-" +
-                 std::to_string(c.t.day) + " " + std::to_string(c.t.hour) + ":" +
-                 std::to_string(c.t.minute) + ":" + std::to_string(c.t.second));
-    TestRun t;
-    EXPECT_EQ(cast_date_possible(t.run, c.t), c.date);
-    EXPECT_EQ(cast_time_possible(c.t), c.time);
-  }
-  // The clock decides the latest year.
-  TestRun t;
-  t.clock.now.year = 2030;
-  EXPECT_TRUE(cast_date_possible(t.run, {2031, 1, 1, 0, 0}));
 }
 
 TEST(CastTimeCheck, EachFailingItemIsAFormatErrorAndTheFirstTheRefusal) {

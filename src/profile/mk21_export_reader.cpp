@@ -211,11 +211,10 @@ std::optional<LaunchDate> read_launch_date(std::string_view value) {
     d.day = n[1];
     d.year = n[2];
   }
-  // A year written with more than two digits is checked as written: 0023
-  // is no 2023.
+  // A year written with more than two digits stands as written: 0023 is
+  // no 2023, and 1955 stays 1955.
   if (text.size() - text.find_last_of("/-.") - 1 > 2) d.four_digit_year = true;
-  d.written_year = d.year;
-  d.year %= 100;
+  d.year = whole_year(d.year, d.four_digit_year);
   return d;
 }
 
@@ -238,13 +237,12 @@ void read_mk21_export_header(Run& run) {
   // Checked and confirmed once both lines are read, in either order.
   auto check_date_and_time = [&] {
     if (!have_date || !have_time) return;
-    const CastTime cast{date.written_year, date.month, date.day, time.hour,
-                        time.minute,       time.second, date.four_digit_year};
+    const CastTime cast{date.year,   date.month,  date.day, time.hour,
+                        time.minute, time.second, true};
     time_ok = check_cast_time(run, cast, {"date of launch", date_text},
                               {"time of launch", time_text});
     if (!time_ok) return;
     store_cast_time(h, cast);
-    h.year = static_cast<std::int16_t>(date.year);
     confirm_time_short(run);
   };
   Mk21Columns named_fields;

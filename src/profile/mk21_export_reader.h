@@ -49,8 +49,7 @@ int field_number(std::string_view label);
 struct LaunchDate {
   int month = 0;
   int day = 0;
-  int year = 0;  // two digits, as the other XCTD readers store it
-  int written_year = 0;  // as written, for the date check
+  int year = 0;  // the whole year: two digits by the window of whole_year
   bool four_digit_year = false;  // written with more than two digits
 };
 // mm/dd/yyyy (or mm/dd/yy); a first number above 12 with a second of 12 or

@@ -37,13 +37,13 @@ TEST(Mk21Export, LaunchDatesAndTimes) {
     int month, day, year;
   };
   const DateCase dates[] = {
-      {"08/01/2015", true, 8, 1, 15},
-      {"10/10/2000", true, 10, 10, 0},
-      {"1/7/99", true, 1, 7, 99},
-      {"28/04/2020", true, 4, 28, 20},  // day first
-      {"2019-07-09", true, 7, 9, 19},
-      {" 07/23/2013 ", true, 7, 23, 13},
-      {"13/13/2020", true, 13, 13, 20},  // the range test is the reader's
+      {"08/01/2015", true, 8, 1, 2015},
+      {"10/10/2000", true, 10, 10, 2000},
+      {"1/7/99", true, 1, 7, 1999},
+      {"28/04/2020", true, 4, 28, 2020},  // day first
+      {"2019-07-09", true, 7, 9, 2019},
+      {" 07/23/2013 ", true, 7, 23, 2013},
+      {"13/13/2020", true, 13, 13, 2020},  // the range test is the reader's
       {"Ap/15/1999", false, 0, 0, 0},
       {"08/01", false, 0, 0, 0},
       {"", false, 0, 0, 0},
@@ -116,7 +116,7 @@ TEST(Mk21Export, OlderLayoutWithMemoDigitsAndEnglishUnits) {
   const StationHeader& h = t.run.header;
   EXPECT_EQ(h.month, 12);
   EXPECT_EQ(h.day, 31);
-  EXPECT_EQ(h.year, 9);
+  EXPECT_EQ(h.year, 2009);
   EXPECT_EQ(h.hour, 23);
   EXPECT_EQ(h.minute, 59);
   EXPECT_EQ(t.run.config.drop_number(), 417);
@@ -152,7 +152,7 @@ TEST(Mk21Export, NewerLayoutWithFieldLinesAndTimeBeforeDepth) {
   const StationHeader& h = t.run.header;
   EXPECT_EQ(h.month, 2);
   EXPECT_EQ(h.day, 29);
-  EXPECT_EQ(h.year, 24);
+  EXPECT_EQ(h.year, 2024);
   EXPECT_EQ(h.hour, 6);
   EXPECT_EQ(h.minute, 7);
   EXPECT_EQ(t.run.config.drop_number(), 293);

@@ -66,8 +66,9 @@ int value_field(Run& run, int first, int width, std::string_view what) {
   return static_cast<int>(*v);
 }
 
+// These headers write the year in four digits.
 CastTime cast_time(const CalendarTime& t, int second) {
-  return {t.year, t.month, t.day, t.hour, t.minute, second};
+  return {t.year, t.month, t.day, t.hour, t.minute, second, true};
 }
 
 void store_time(StationHeader& h, const CalendarTime& t) { store_cast_time(h, cast_time(t, -1)); }
@@ -159,7 +160,7 @@ std::optional<KeyTime> key_time(Run& run, std::string_view key, std::string_view
   k.time = w.time;
   const CastTime t = cast_time(w.time, w.second);
   k.whole = w.form == WrittenForm::whole;
-  k.usable = k.whole && cast_date_possible(run, t) && cast_time_possible(t);
+  k.usable = k.whole && !cast_time_faults(t, latest_cast_year(run)).any();
   return k;
 }
 

@@ -58,7 +58,7 @@ TEST(SippicanReader, FixedColumnFileWithTemperatureOnlyProbeAndEnglishUnits) {
   EXPECT_EQ(h.vertical_code, 'M');
   EXPECT_EQ(h.month, 4);
   EXPECT_EQ(h.day, 15);
-  EXPECT_EQ(h.year, 99);
+  EXPECT_EQ(h.year, 1999);
   EXPECT_EQ(h.hour, 13);
   EXPECT_EQ(h.minute, 31);
   // The labelled line between the time and the sequence number is passed over.

@@ -34,7 +34,7 @@ TEST(TskReader, CommentLinesBeforeAndBetweenHeaderLines) {
   ASSERT_EQ(t.run.data_file.open(source_path("tests/fixtures/tsk/comments.csv")), 0);
   read_tsk_header(t.run);
   const StationHeader& h = t.run.header;
-  EXPECT_EQ(h.year, 4);
+  EXPECT_EQ(h.year, 2004);
   EXPECT_EQ(h.month, 7);
   EXPECT_EQ(h.day, 15);
   EXPECT_EQ(h.hour, 13);
@@ -91,7 +91,7 @@ TEST(TskReader, BlanksInTheDateColumnsAreIgnored) {
   ASSERT_EQ(t.run.data_file.open(dir.file("BLANKS.CSV")), 0);
   read_tsk_header(t.run);
   const StationHeader& h = t.run.header;
-  EXPECT_EQ(h.year, 4);
+  EXPECT_EQ(h.year, 2004);
   EXPECT_EQ(h.month, 7);
   EXPECT_EQ(h.day, 5);
   EXPECT_EQ(h.hour, 3);

@@ -47,7 +47,7 @@ struct StationHeader {
   std::int16_t minute = 0;
   std::int16_t month = 0;
   std::int16_t day = 0;
-  std::int16_t year = 0;
+  std::int16_t year = 0;  // the whole year (1993, never 93)
   std::int16_t status = 0;
   std::array<std::int16_t, kPointSlots + 1> point_kind{};
   std::int16_t level_count = 0;
@@ -75,14 +75,6 @@ struct StationHeader {
   FileName output_name;  // empty: the name is made from the cast's date
   CallSign call_sign;
 };
-
-// A year as the readers keep it (StationHeader::year), with its century: a
-// two-digit year (below 100) is 1970 to 2069, as the report's one year
-// digit and the BUFR message both take it; any other is a four-digit year.
-constexpr int full_year(int year) {
-  if (year < 0 || year >= 100) return year;
-  return year < 70 ? 2000 + year : 1900 + year;
-}
 
 // The no-call-sign marker of the transmission-system interface.
 inline constexpr std::string_view kNoCallSign = "]        ";

@@ -60,6 +60,11 @@ struct Run {
   // pass sets it; the first reason set in a pass stands.
   std::string refusal_reason;
 
+  // What the last pass warns of besides its records, in the records' words
+  // ("Date of launch 28/04/2020 read day first: ..."), for the batch outcome
+  // line; cleared at the start of each pass.
+  std::vector<std::string> warnings;
+
   // The report and the BUFR file the last pass wrote; empty when it wrote
   // none. message_refusal says why a message asked for was not written.
   std::string written_report;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 
+#include "cast/cast_facts.h"
 #include "runtime/console_records.h"
 #include "runtime/edit_format.h"
 #include "tesac/tesac_output.h"
@@ -62,41 +63,29 @@ void remove_point(StationHeader& h, int k) {
   --h.point_count;
 }
 
-// The item of the station record that its digits cannot carry, or null. A
-// header stored as it stands (the fixed-column file) or a damaged one can
-// hold a negative minute or degree; its group would go out as asterisks or
-// spill into the next group. Values that fit their digits are sent as read
-// (no range test is made on the date, and any hemisphere letter but N and E
-// counts as south and west).
-const char* unfit_station_item(const StationHeader& h) {
-  auto fits = [](int value, int largest) { return value >= 0 && value <= largest; };
-  if (!fits(h.month, 99)) return "month";
-  if (!fits(h.day, 99)) return "day";
-  if (h.year < 0) return "year";
-  if (!fits(h.hour, 99)) return "hour";
-  if (!fits(h.minute, 99)) return "minute";
-  // A position past the pole or the date line cannot be true, whatever its
-  // digits (the header check lets 90 degrees pass with any minutes).
-  if (!fits(h.lat_degrees, 99) || !fits(h.lat_minutes, 99) ||
-      h.lat_degrees * 60 + h.lat_minutes > 90 * 60)
-    return "latitude";
-  if (!fits(h.lon_degrees, 999) || !fits(h.lon_minutes, 99) ||
-      h.lon_degrees * 60 + h.lon_minutes > 180 * 60)
-    return "longitude";
+// The item of the station record that its digits cannot carry, or null: a
+// date and time that are not of the calendar, a negative degree or minute
+// (its group would go out as asterisks or spill into the next group), a
+// position past the pole or the date line. Any hemisphere letter but N and E
+// counts as south and west.
+const char* unfit_station_item(const StationHeader& h, const CastFacts& facts) {
+  if (!facts.time) return "date and time";
+  if (!position_possible(h.lat_degrees, h.lat_minutes, 90)) return "latitude";
+  if (!position_possible(h.lon_degrees, h.lon_minutes, 180)) return "longitude";
   return nullptr;
 }
 
 // Degrees and minutes for a position group: minutes of 60 or more (45 59.999
 // rounds to 45 degrees 60 minutes in the header) are carried into the degree,
 // since a group with 60 minutes is no position.
-void position_digits(int degrees, int minutes, int& out_degrees, int& out_minutes) {
-  out_degrees = degrees + minutes / 60;
-  out_minutes = minutes % 60;
+void position_digits(const Coordinate& c, int& out_degrees, int& out_minutes) {
+  out_degrees = c.degrees + c.whole_minutes / 60;
+  out_minutes = c.whole_minutes % 60;
 }
 
-int quadrant_of(const StationHeader& h) {
-  if (h.lat_hemisphere == 'N') return h.lon_hemisphere == 'E' ? 1 : 7;
-  return h.lon_hemisphere == 'E' ? 3 : 5;
+int quadrant_of(const CastFacts& f) {
+  if (f.latitude.positive) return f.longitude.positive ? 1 : 7;
+  return f.longitude.positive ? 3 : 5;
 }
 
 }  // namespace
@@ -105,14 +94,16 @@ TesacMessage build_tesac_message(Run& run) {
   StationHeader& h = run.header;
   const Profile& p = run.profile;
   const bool with_salinity = !run.temperature_only;
+  const CastFacts facts = cast_facts(run);
   TesacMessage m;
 
-  m.date_group = digits(h.day, 2) + digits(h.month, 2) + digits((h.year % 10 + 10) % 10, 1);
-  m.time_group = digits(h.hour, 2) + digits(h.minute, 2) + "/";
-  h.quadrant = static_cast<std::int16_t>(quadrant_of(h));
+  const CastCalendar when = calendar_of(facts.time.value_or(std::chrono::sys_seconds{}));
+  m.date_group = digits(when.day, 2) + digits(when.month, 2) + digits(when.year % 10, 1);
+  m.time_group = digits(when.hour, 2) + digits(when.minute, 2) + "/";
+  h.quadrant = static_cast<std::int16_t>(quadrant_of(facts));
   int lat_deg = 0, lat_min = 0, lon_deg = 0, lon_min = 0;
-  position_digits(h.lat_degrees, h.lat_minutes, lat_deg, lat_min);
-  position_digits(h.lon_degrees, h.lon_minutes, lon_deg, lon_min);
+  position_digits(facts.latitude, lat_deg, lat_min);
+  position_digits(facts.longitude, lon_deg, lon_min);
   m.latitude_group = digits(h.quadrant, 1) + digits(lat_deg, 2) + digits(lat_min, 2);
   m.longitude_group = digits(lon_deg, 3) + digits(lon_min, 2);
   // k2: 0 no salinity measured, 1 in situ sensor better than 0.02, 2 other.
@@ -162,7 +153,7 @@ std::string tesac_line(const TesacMessage& m) {
 }
 
 std::optional<TesacMessage> make_tesac_report(Run& run) {
-  if (const char* item = unfit_station_item(run.header)) {
+  if (const char* item = unfit_station_item(run.header, cast_facts(run))) {
     write_record(run.console(), std::string(" *** ERROR The ") + item + " of the header does not fit the report.");
     run.header.status = 1;
     return std::nullopt;

@@ -33,7 +33,9 @@ struct TesacMessage {
 // whose values do not fit their groups are left out (with a console line
 // each), and of neighbouring levels with the same depth in whole metres only
 // the first stays; point_level, point_kind and point_count are shortened to
-// match. Stores the quadrant in the header.
+// match. Stores the quadrant in the header. The date, time and position are
+// the cast's facts (cast_facts); a header whose date is not of the calendar
+// is kept from the report by make_tesac_report before this is called.
 TesacMessage build_tesac_message(Run& run);
 
 // The report as the one line of the output file, without its line end.

@@ -97,7 +97,7 @@ TEST(TesacEncoder, TableOfCases) {
        kWorkedLevels, "", "050130703/107050020388882", {}},
       {"four-digit year 1990", [](profsnd::Run& r) { r.header.year = 1990; }, kWorkedLevels, "",
        "311202305/745300653088882", {}},
-      {"two-digit year 90", [](profsnd::Run& r) { r.header.year = 90; }, kWorkedLevels, "",
+      {"year 2000", [](profsnd::Run& r) { r.header.year = 2000; }, kWorkedLevels, "",
        "311202305/745300653088882", {}},
       {"accurate salinity y", [](profsnd::Run& r) { r.header.salinity_accurate = 'y'; }, kWorkedLevels, "",
        "311232305/745300653088881", {}},

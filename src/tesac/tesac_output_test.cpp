@@ -28,7 +28,7 @@ using testing::TestRun;
 // CAST.TXT, with n selected levels: the worked pair, or a regular series.
 void set_station(Run& run, int n) {
   StationHeader& h = run.header;
-  h.day = 31, h.month = 12, h.year = 93, h.hour = 23, h.minute = 5;
+  h.day = 31, h.month = 12, h.year = 1993, h.hour = 23, h.minute = 5;
   h.lat_degrees = 45, h.lat_minutes = 30, h.lat_hemisphere = 'N';
   h.lon_degrees = 65, h.lon_minutes = 30, h.lon_hemisphere = 'W';
   h.salinity_accurate = 'N';

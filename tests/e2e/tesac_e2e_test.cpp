@@ -109,9 +109,9 @@ TEST(TesacEndToEnd, CastsAndNamesThatGiveNoReport) {
   }
 }
 
-// A header that a fixed-column file stores as it stands, or a damaged one,
-// gives no report rather than one whose groups carry asterisks or spill; an
-// impossible date or time is refused as the header is read.
+// A header that a fixed-column file cannot hold, or a damaged one, gives no
+// report rather than one whose groups carry asterisks or spill: an
+// impossible date, time or position is refused as the header is read.
 TEST(TesacEndToEnd, HeadersTheReportCannotCarry) {
   const std::string levels = "    2.0 25.43 35.12\n 1000.0  4.05 34.91\n";
   const struct {
@@ -120,11 +120,11 @@ TEST(TesacEndToEnd, HeadersTheReportCannotCarry) {
   } cases[] = {
       {" 12-193 2305 45 30 N 065 30 W", "*** ERROR Format error in the date (\"12-193\")"},
       {" 123193 23-1 45 30 N 065 30 W", "*** ERROR Format error in the time (\"23-1\")"},
-      {" 123193 2305 -5 30 N 065 30 W", "*** ERROR The latitude of the header does not fit the report."},
-      {" 123193 2305 45 -3 N 065 30 W", "*** ERROR The latitude of the header does not fit the report."},
-      {" 123193 2305 45 30 N -65 30 W", "*** ERROR The longitude of the header does not fit the report."},
-      {" 123193 2305 90 01 N 065 30 W", "*** ERROR The latitude of the header does not fit the report."},
-      {" 123193 2305 45 30 N 180 30 W", "*** ERROR The longitude of the header does not fit the report."},
+      {" 123193 2305 -5 30 N 065 30 W", "*** ERROR Format error in the latitude (\"-5 30 N\")"},
+      {" 123193 2305 45 -3 N 065 30 W", "*** ERROR Format error in the latitude (\"45 -3 N\")"},
+      {" 123193 2305 45 30 N -65 30 W", "*** ERROR Format error in the longitude (\"-65 30 W\")"},
+      {" 123193 2305 90 01 N 065 30 W", "*** ERROR Format error in the latitude (\"90 01 N\")"},
+      {" 123193 2305 45 30 N 180 01 W", "*** ERROR Format error in the longitude (\"180 01 W\")"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.header);

@@ -1,5 +1,5 @@
 // Instrument and recorder codes from the names the files give.
-#include "bufr/instrument_codes.h"
+#include "cast/instrument_codes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // probe two codes, the even one is for depths from the fall-rate equation of
 // Hanawa et al. (1995, linear coefficient 6.691) and the odd one for the
 // maker's original equation; the odd one is taken when the file does not say.
-#include "bufr/instrument_codes.h"
+#include "cast/instrument_codes.h"
 
 #include <array>
 #include <cstdlib>
