@@ -45,8 +45,10 @@ bool read_ascii_export(Run& run) {
     return true;
   }
   run.header.vertical_code = columns->vertical_code();
+  std::vector<std::string_view> fields;
   load_profile_levels(run, columns->temperature_only(), [&](std::string_view row) {
-    return level_from_fields(*columns, split_commas(row), std::nullopt);
+    split_commas(row, fields);
+    return level_from_fields(*columns, fields, std::nullopt);
   });
   return true;
 }

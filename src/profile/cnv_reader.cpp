@@ -124,14 +124,12 @@ std::optional<CnvColumnName> parse_cnv_name_line(std::string_view line) {
   return CnvColumnName{static_cast<int>(*index), std::string(short_name)};
 }
 
-std::vector<std::string_view> cnv_fields(std::string_view row, int column_count) {
-  std::vector<std::string_view> fields;
-  fields.reserve(static_cast<std::size_t>(column_count));
+void cnv_fields(std::string_view row, int column_count, std::vector<std::string_view>& fields) {
+  fields.clear();
   for (int i = 0; i < column_count; ++i) {
     std::size_t start = static_cast<std::size_t>(i) * kColumnWidth;
     fields.push_back(start < row.size() ? row.substr(start, kColumnWidth) : std::string_view());
   }
-  return fields;
 }
 
 void read_cnv_file(Run& run) {
@@ -176,8 +174,10 @@ void read_cnv_file(Run& run) {
   run.header.vertical_code = columns.vertical_code();
   const int column_count = static_cast<int>(names.size());
   if (binned) {
+    std::vector<std::string_view> fields;
     load_profile_levels(run, columns.temperature_only(), [&](std::string_view row) {
-      return level_from_fields(columns, cnv_fields(row, column_count), bad_flag);
+      cnv_fields(row, column_count, fields);
+      return level_from_fields(columns, fields, bad_flag);
     });
     return;
   }
@@ -194,7 +194,7 @@ void read_cnv_file(Run& run) {
       return;
     }
     if (trimmed_length(line) == 0) continue;
-    fields = cnv_fields(line, column_count);
+    cnv_fields(line, column_count, fields);
     scans.push_back(RawScan{level_from_fields(columns, fields, bad_flag),
                             flag_marks_bad(fields, flag_column)});
   }

@@ -23,7 +23,8 @@ std::optional<CnvColumnName> parse_cnv_name_line(std::string_view line);
 
 // The fields of a data row: column i is characters 11*i to 11*i+10; a row
 // shorter than the columns gives empty fields.
-std::vector<std::string_view> cnv_fields(std::string_view row, int column_count);
+// fields keeps its storage from one row to the next.
+void cnv_fields(std::string_view row, int column_count, std::vector<std::string_view>& fields);
 
 // Reads the open .cnv file: the header keys (upload time, position, time
 // zone, with their echoes and checks), the column table, and the data rows

@@ -69,7 +69,8 @@ TEST(CnvNames, TouchingColumnsOfMissingWhitespace) {
 
   ASSERT_EQ(rows.size(), 6u);
   // "    13.5181-218.764914": temperature and conductivity touch.
-  auto fields = cnv_fields(rows[1], 15);
+  std::vector<std::string_view> fields;
+  cnv_fields(rows[1], 15, fields);
   EXPECT_EQ(fields[1], "    13.5181");
   EXPECT_EQ(fields[2], "-218.764914");
   auto level = level_from_fields(c, fields, -9.990e-29);
@@ -77,11 +78,13 @@ TEST(CnvNames, TouchingColumnsOfMissingWhitespace) {
   EXPECT_FLOAT_EQ(level->depth, 0.083f);
   EXPECT_FLOAT_EQ(level->temperature, 13.5181f);
   EXPECT_FLOAT_EQ(level->salinity, 0.0f);  // the file's own sal00, past column 80
-  auto last = level_from_fields(c, cnv_fields(rows[5], 15), -9.990e-29);
+  cnv_fields(rows[5], 15, fields);
+  auto last = level_from_fields(c, fields, -9.990e-29);
   ASSERT_TRUE(last);
   EXPECT_FLOAT_EQ(last->salinity, 0.1298f);
   // A row cut short has no salinity field: passed over.
-  EXPECT_FALSE(level_from_fields(c, cnv_fields(rows[5].substr(0, 80), 15), -9.990e-29));
+  cnv_fields(rows[5].substr(0, 80), 15, fields);
+  EXPECT_FALSE(level_from_fields(c, fields, -9.990e-29));
 }
 
 struct CnvRead {

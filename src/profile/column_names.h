@@ -53,5 +53,7 @@ std::optional<LevelValues> level_from_fields(const DataColumns& columns,
 
 // The fields of a comma-separated line (blanks kept).
 std::vector<std::string_view> split_commas(std::string_view line);
+// The same into fields, which keeps its storage from one line to the next.
+void split_commas(std::string_view line, std::vector<std::string_view>& fields);
 
 }  // namespace profsnd

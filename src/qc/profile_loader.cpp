@@ -1,11 +1,11 @@
-// Loading and cleaning a profile. A cut is final for the read: the level that
-// fails a test and every line after it are left out, and the profile keeps
-// the levels read before it. Levels shallower than the minimum depth are
-// skipped while no level has been accepted yet. The rest of the file after a
-// cut is still read, without keeping it, so that the operator learns where
-// the cut fell, what it left out and whether the cut level alone was out of
-// line. A file in feet and degrees Fahrenheit is converted level by level
-// before the tests: the limits are in metres and degrees Celsius.
+// Loading a profile: every level of the data lines is read first, then the
+// cuts (qc/profile_cuts) keep the levels above the first one out of line,
+// and only then are the records written that tell the operator where the
+// cut fell, what the file holds beyond it and whether the cut level alone
+// was out of line. The levels below the cut are kept in the read's end for
+// the plot and the picture. A file in feet and degrees Fahrenheit is
+// converted level by level before the tests: the limits are in metres and
+// degrees Celsius.
 //
 // The program's own rules for delimited lines:
 // - a field starts at its first decimal digit; a minus sign directly before
@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -65,110 +66,51 @@ std::optional<LevelValues> read_delimited(std::string_view line, std::string_vie
                      temperature_only ? 0.0f : static_cast<float>(*value[2])};
 }
 
+// The depth, temperature and salinity of a fixed-column line.
 std::optional<LevelValues> read_fixed(std::string_view line, const EditLayout& layout,
-                                      bool temperature_only, std::vector<std::optional<double>>& v) {
-  read_record(line, layout, v);
-  if (v.size() < 3 || !v[0] || !v[1] || (!temperature_only && !v[2])) return std::nullopt;
-  return LevelValues{static_cast<float>(*v[0]), static_cast<float>(*v[1]),
-                     temperature_only ? 0.0f : static_cast<float>(*v[2])};
-}
-
-// A pair whose minimum equals its maximum switches its test off.
-bool outside(const QcLimits& limits, int min_index, float value) {
-  float lo = limits[min_index], hi = limits[min_index + 1];
-  return lo != hi && (value < lo || value > hi);
-}
-
-void record_extreme(QcActuals& actuals, int min_index, float value) {
-  actuals[min_index] = std::min(actuals[min_index], value);
-  actuals[min_index + 1] = std::max(actuals[min_index + 1], value);
+                                      bool temperature_only) {
+  double v[3] = {0, 0, 0};
+  const unsigned converted = read_record_fields(line, layout, v);
+  const unsigned needed = temperature_only ? 0b011u : 0b111u;
+  if ((converted & needed) != needed) return std::nullopt;
+  return LevelValues{static_cast<float>(v[0]), static_cast<float>(v[1]),
+                     temperature_only ? 0.0f : static_cast<float>(v[2])};
 }
 
 // Data lines handed whole to the readers of their own are read up to this
 // length; the documented layouts see the line buffer's 80 characters.
 constexpr std::size_t kWholeLine = 1 << 16;
 
-// What a source of levels gives the loader next.
-enum class NextLevel { level, passed_over, end, read_error };
+// The levels of a file as read, and whether a read error ended them.
+struct LevelsRead {
+  std::vector<LevelValues> levels;
+  bool read_error = false;
+};
 
 // The data lines of the open data file, each read whole up to max_chars and
-// taken apart by read_level.
-auto lines_of_data_file(Run& run, std::size_t max_chars, const LevelReader& read_level) {
-  return [&run, max_chars, &read_level, line = std::string()](LevelValues& out) mutable {
-    LineRead r = run.data_file.read_line(line, max_chars);
-    if (r == LineRead::end_of_file) return NextLevel::end;
-    if (r == LineRead::error) return NextLevel::read_error;
-    run.line_buffer = line;
-    auto level = read_level(line);
-    if (!level) return NextLevel::passed_over;
-    out = *level;
-    return NextLevel::level;
-  };
-}
-
-// The test that ended a read.
-enum class CutTest {
-  none,
-  truncated,
-  depth_order,
-  max_depth,
-  temp_limit,
-  salt_limit,
-  temp_gradient,
-  salt_gradient
-};
-
-struct Cut {
-  CutTest test = CutTest::none;
-  int limit = -1;  // the limit broken (its row of the dialog); -1 for the depth order
-  float limit_value = 0;
-  LevelValues level;  // the level cut
-  float value = 0;    // the value that broke the limit
-};
-
-// The broken limit of a pair: the minimum when the value lies below it.
-int broken_limit(int min_index, float value, const QcLimits& limits) {
-  return value < limits[min_index] ? min_index : min_index + 1;
-}
-
-Cut limit_cut(CutTest test, int min_index, const LevelValues& level, float value,
-              const QcLimits& limits) {
-  const int limit = broken_limit(min_index, value, limits);
-  return Cut{test, limit, limits[limit], level, value};
-}
-
-// True when the level after a cut passes the test that cut against the
-// level before the cut one (before is null when the cut level was the
-// first): the cut level alone was out of line.
-bool back_within(const Run& run, const Cut& cut, const LevelValues* before,
-                 const LevelValues& next) {
-  const QcLimits& lim = run.limits;
-  const bool deeper = before == nullptr || next.depth > before->depth;
-  auto gradient = [&](float LevelValues::*v) {
-    return (next.*v - before->*v) / (next.depth - before->depth);
-  };
-  switch (cut.test) {
-    case CutTest::depth_order: return deeper;
-    case CutTest::max_depth: return deeper && next.depth <= lim[kMaxDepth];
-    case CutTest::temp_limit: return !outside(lim, kMinTemp, next.temperature);
-    case CutTest::salt_limit: return !outside(lim, kMinSalt, next.salinity);
-    case CutTest::temp_gradient:
-      return before && deeper && !outside(lim, kMinTempGrad, gradient(&LevelValues::temperature));
-    case CutTest::salt_gradient:
-      return before && deeper && !outside(lim, kMinSaltGrad, gradient(&LevelValues::salinity));
-    case CutTest::none:
-    case CutTest::truncated: return false;
+// taken apart by read_level, in metres and degrees Celsius: the limits and
+// the extremes are in the dialog's units whatever the file's.
+LevelsRead read_data_levels(Run& run, std::size_t max_chars, const LevelReader& read_level,
+                            bool metric) {
+  LevelsRead out;
+  std::string line;
+  for (;;) {
+    const LineRead r = run.data_file.read_line(line, max_chars);
+    if (r == LineRead::end_of_file) break;
+    if (r == LineRead::error) {
+      out.read_error = true;
+      break;
+    }
+    std::optional<LevelValues> level = read_level(line);
+    if (!level) continue;
+    if (!metric) {
+      level->depth = level->depth * 0.3048f;
+      level->temperature = (level->temperature - 32.0f) * 0.5555556f;
+    }
+    out.levels.push_back(*level);
   }
-  return false;
+  return out;
 }
-
-// The levels of the file from the cut one on, read to the end so that the
-// operator learns what the cut left out.
-struct RestOfFile {
-  int levels = 0;
-  float last_depth = 0;
-  std::optional<LevelValues> next;  // the first level after the cut one
-};
 
 std::string depth_text(const Run& run, float depth) {
   return format_general(static_cast<double>(depth)) +
@@ -181,6 +123,44 @@ std::string levels_text(int count) {
 
 std::string row_of(int limit) {
   return std::string(trimmed(kLimitNames[static_cast<std::size_t>(limit)].row));
+}
+
+// The levels of the file from the cut one on.
+struct RestOfFile {
+  int levels = 0;
+  float last_depth = 0;
+};
+
+RestOfFile rest_of(std::span<const LevelValues> levels, const CutProfile& cuts) {
+  if (cuts.rest_first >= levels.size()) return {};
+  return {static_cast<int>(levels.size() - cuts.rest_first), levels.back().depth};
+}
+
+// The record that names the cut, with the values that broke its test.
+void write_cut_record(Run& run, const CutProfile& cuts, const LevelValues* before) {
+  const Cut& cut = cuts.cut;
+  const QcLimits& lim = run.limits;
+  FreeForm r;
+  switch (cut.test) {
+    case CutTest::none: return;
+    case CutTest::truncated:
+      r << "*** Truncated at " + std::to_string(kMaxLevels) + " depths:" << run.header.input_name;
+      break;
+    case CutTest::depth_order:
+      r << "Cut depth order" << cuts.kept + 1 << cut.level.depth << before->depth;
+      break;
+    case CutTest::max_depth: r << "Cut max depth" << cut.level.depth << lim[kMaxDepth]; break;
+    case CutTest::temp_limit: r << "Cut min/max temp limit"; break;
+    case CutTest::salt_limit: r << "Cut min/max salt limit"; break;
+    case CutTest::temp_gradient: r << "Cut min/max temp grad"; break;
+    case CutTest::salt_gradient: r << "Cut min/max salt grad"; break;
+  }
+  // A limit's record gives the pair with the value between.
+  if (cut.limit >= 0 && cut.test != CutTest::max_depth) {
+    const int pair = cut.limit - cut.limit % 2;
+    r << lim[pair] << cut.value << lim[pair + 1];
+  }
+  write_record(run.console(), r);
 }
 
 // What follows the record of a cut: where the cut fell, what the file holds
@@ -212,13 +192,27 @@ void write_cut_notes(Run& run, const Cut& cut, const RestOfFile& rest, bool spik
     write_record(c, " To keep more levels, " + change);
 }
 
-// Keeps where the read ended for the picture of the cast.
-void note_read_end(Run& run, const Cut& cut, const RestOfFile& rest) {
-  if (rest.levels == 0) return;
+// Keeps where the read ended, and the levels of the file below the ones
+// kept, for the plot and the picture of the cast.
+void note_read_end(Run& run, std::span<const LevelValues> levels, const CutProfile& cuts,
+                   const RestOfFile& rest) {
   ReadEnd& end = run.read_end;
+  end = ReadEnd{};
+  if (rest.levels == 0) return;
+  const Cut& cut = cuts.cut;
   end.cut = true;
-  end.depth = cut.test == CutTest::truncated ? rest.next->depth : cut.level.depth;
+  end.deepest = cuts.deepest;
+  end.depth = levels[cuts.rest_first].depth;
   end.file_end = rest.last_depth;
+  const auto rest_size = static_cast<std::size_t>(rest.levels);
+  end.rest_depth.reserve(rest_size);
+  end.rest_temperature.reserve(rest_size);
+  end.rest_salinity.reserve(rest_size);
+  for (std::size_t i = cuts.rest_first; i < levels.size(); ++i) {
+    end.rest_depth.push_back(levels[i].depth);
+    end.rest_temperature.push_back(levels[i].temperature);
+    end.rest_salinity.push_back(levels[i].salinity);
+  }
   end.unread = rest.levels;
   end.limit = cut.limit;
   end.limit_value = cut.limit_value;
@@ -266,142 +260,36 @@ std::string too_few_reason(const Run& run, const Cut& cut, int kept, int skipped
   return kept == 0 ? "no levels in the data" : "only 1 level in the data";
 }
 
-template <typename Source>
-void load_levels(Run& run, bool temperature_only, bool metric, Source&& next_level) {
-  Profile& prof = run.profile;
-  const QcLimits& lim = run.limits;
-  QcActuals& act = run.actuals;
-  for (int i = 0; i < 10; i += 2) {
-    act[i] = 99999.0f;
-    act[i + 1] = -99999.0f;
-  }
+// Cuts the levels read, fills the profile with the ones kept and writes what
+// the operator learns of the read.
+void load_levels(Run& run, bool temperature_only, std::span<const LevelValues> levels,
+                 bool read_error) {
   run.temperature_only = temperature_only;
-  run.read_end = ReadEnd{};
-
-  // The next level of the source, in metres and degrees Celsius: the limits
-  // and the extremes are in the dialog's units whatever the file's.
-  auto next_converted = [&](LevelValues& out) {
-    const NextLevel next = next_level(out);
-    if (next == NextLevel::level && !metric) {
-      out.depth = out.depth * 0.3048f;
-      out.temperature = (out.temperature - 32.0f) * 0.5555556f;
-    }
-    return next;
-  };
-
-  int n = 1;
-  int skipped = 0;  // levels shallower than the minimum depth, passed over
-  float deepest_skipped = 0;
-  Cut cut;
-  LevelValues level;
-  for (;;) {
-    if (n > kMaxLevels) {
-      write_record(run.console(),
-                   FreeForm() << "*** Truncated at " + std::to_string(kMaxLevels) + " depths:"
-                              << run.header.input_name);
-      cut.test = CutTest::truncated;
-      break;
-    }
-    const NextLevel next = next_converted(level);
-    if (next == NextLevel::end) break;
-    if (next == NextLevel::read_error) {
-      run.header.status = 1;
-      note_refusal(run, "read error in the data");
-      return;
-    }
-    if (next == NextLevel::passed_over) continue;
-    prof.depth(n) = level.depth;
-    prof.temperature(n) = level.temperature;
-    prof.salinity(n) = level.salinity;
-    const float depth = prof.depth(n), temperature = prof.temperature(n);
-
-    if (n > 1 && prof.depth(n - 1) >= depth) {
-      write_record(run.console(), FreeForm() << "Cut depth order" << n << depth << prof.depth(n - 1));
-      cut = Cut{CutTest::depth_order, -1, 0, level, depth};
-      break;
-    }
-    if (lim[kMinDepth] != lim[kMaxDepth]) {
-      if (depth < lim[kMinDepth]) {
-        n = 1;
-        deepest_skipped = skipped++ == 0 ? depth : std::max(deepest_skipped, depth);
-        continue;
-      }
-      if (depth > lim[kMaxDepth]) {
-        write_record(run.console(), FreeForm() << "Cut max depth" << depth << lim[kMaxDepth]);
-        cut = Cut{CutTest::max_depth, kMaxDepth, lim[kMaxDepth], level, depth};
-        break;
-      }
-    }
-    record_extreme(act, kMinDepth, depth);
-
-    if (outside(lim, kMinTemp, temperature)) {
-      write_record(run.console(), FreeForm() << "Cut min/max temp limit" << lim[kMinTemp]
-                                             << temperature << lim[kMaxTemp]);
-      cut = limit_cut(CutTest::temp_limit, kMinTemp, level, temperature, lim);
-      break;
-    }
-    record_extreme(act, kMinTemp, temperature);
-
-    if (!temperature_only) {
-      const float salinity = prof.salinity(n);
-      if (outside(lim, kMinSalt, salinity)) {
-        write_record(run.console(), FreeForm() << "Cut min/max salt limit" << lim[kMinSalt]
-                                               << salinity << lim[kMaxSalt]);
-        cut = limit_cut(CutTest::salt_limit, kMinSalt, level, salinity, lim);
-        break;
-      }
-      record_extreme(act, kMinSalt, salinity);
-    }
-
-    if (n > 1) {
-      const float dz = depth - prof.depth(n - 1);
-      const float g = (temperature - prof.temperature(n - 1)) / dz;
-      if (outside(lim, kMinTempGrad, g)) {
-        write_record(run.console(), FreeForm() << "Cut min/max temp grad" << lim[kMinTempGrad] << g
-                                               << lim[kMaxTempGrad]);
-        cut = limit_cut(CutTest::temp_gradient, kMinTempGrad, level, g, lim);
-        break;
-      }
-      record_extreme(act, kMinTempGrad, g);
-      if (!temperature_only) {
-        const float s = (prof.salinity(n) - prof.salinity(n - 1)) / dz;
-        if (outside(lim, kMinSaltGrad, s)) {
-          write_record(run.console(), FreeForm() << "Cut min/max salt grad" << lim[kMinSaltGrad]
-                                                 << s << lim[kMaxSaltGrad]);
-          cut = limit_cut(CutTest::salt_gradient, kMinSaltGrad, level, s, lim);
-          break;
-        }
-        record_extreme(act, kMinSaltGrad, s);
-      }
-    }
-    ++n;
+  const CutProfile cuts = cut_profile(levels, run.limits, temperature_only);
+  run.actuals = cuts.actuals;
+  // A read error before the cast ended leaves it unusable, without a word:
+  // the main sequence treats the drop as unusable.
+  if (read_error && cuts.cut.test == CutTest::none) {
+    run.read_end = ReadEnd{};
+    run.header.status = 1;
+    note_refusal(run, "read error in the data");
+    return;
   }
-
-  // The level being worked on, or the empty slot after the last accepted
-  // level, is dropped.
-  --n;
-  if (cut.test != CutTest::none) {
-    RestOfFile rest;
-    if (cut.test != CutTest::truncated) {
-      rest.levels = 1;
-      rest.last_depth = cut.level.depth;
-    }
-    for (LevelValues more;;) {
-      const NextLevel next = next_converted(more);
-      if (next == NextLevel::end || next == NextLevel::read_error) break;
-      if (next == NextLevel::passed_over) continue;
-      if (!rest.next) rest.next = more;
-      ++rest.levels;
-      rest.last_depth = more.depth;
-    }
-    const LevelValues before{n >= 1 ? prof.depth(n) : 0.0f, n >= 1 ? prof.temperature(n) : 0.0f,
-                             n >= 1 ? prof.salinity(n) : 0.0f};
-    const bool spike = rest.next && back_within(run, cut, n >= 1 ? &before : nullptr, *rest.next);
-    write_cut_notes(run, cut, rest, spike);
-    note_read_end(run, cut, rest);
+  Profile& prof = run.profile;
+  const int n = cuts.kept;
+  for (int i = 0; i < n; ++i) {
+    const LevelValues& level = levels[cuts.first + static_cast<std::size_t>(i)];
+    prof.depth(i + 1) = level.depth;
+    prof.temperature(i + 1) = level.temperature;
+    prof.salinity(i + 1) = level.salinity;
   }
+  const LevelValues* last_kept = n > 0 ? &levels[cuts.rest_first - 1] : nullptr;
+  write_cut_record(run, cuts, last_kept);
+  const RestOfFile rest = rest_of(levels, cuts);
+  if (cuts.cut.test != CutTest::none) write_cut_notes(run, cuts.cut, rest, cuts.spike);
+  note_read_end(run, levels, cuts, rest);
   if (n < 2) {
-    const std::string reason = too_few_reason(run, cut, n, skipped, deepest_skipped);
+    const std::string reason = too_few_reason(run, cuts.cut, n, cuts.skipped, cuts.deepest_skipped);
     write_record(run.console(), " Fewer than two levels: " + reason + ".");
     note_refusal(run, reason);
   }
@@ -424,35 +312,31 @@ void load_levels(Run& run, bool temperature_only, bool metric, Source&& next_lev
 void load_profile_data(Run& run, bool temperature_only, std::string_view field_separators,
                        bool metric, const FieldColumns& columns) {
   std::optional<EditLayout> layout;
-  bool fixed = !field_separators.empty() && field_separators[0] == '(';
+  const bool fixed = !field_separators.empty() && field_separators[0] == '(';
   if (fixed) {
     layout = parse_layout(field_separators);
     if (!layout) layout = EditLayout{};
   }
-  // The fields of one line, kept from line to line: nothing is allocated
-  // while the lines are read.
-  std::vector<std::optional<double>> fields;
-  fields.reserve(layout ? layout->items.size() : 0);
-  const LevelReader read_level = [&](std::string_view) {
-    return fixed ? read_fixed(run.line_buffer.view(), *layout, temperature_only, fields)
+  // The documented layouts see the line as the line buffer holds it: cut at
+  // 80 characters and padded with blanks.
+  const auto read_level = [&](std::string_view line) {
+    run.line_buffer = line;
+    return fixed ? read_fixed(run.line_buffer.view(), *layout, temperature_only)
                  : read_delimited(run.line_buffer.view(), field_separators, columns,
                                   temperature_only);
   };
-  load_levels(run, temperature_only, metric, lines_of_data_file(run, LineBuffer::size(), read_level));
+  const LevelsRead read = read_data_levels(run, LineBuffer::size(), read_level, metric);
+  load_levels(run, temperature_only, read.levels, read.read_error);
 }
 
 void load_profile_levels(Run& run, bool temperature_only, const LevelReader& read_level,
                          bool metric) {
-  load_levels(run, temperature_only, metric, lines_of_data_file(run, kWholeLine, read_level));
+  const LevelsRead read = read_data_levels(run, kWholeLine, read_level, metric);
+  load_levels(run, temperature_only, read.levels, read.read_error);
 }
 
 void load_profile_bins(Run& run, bool temperature_only, const std::vector<LevelValues>& bins) {
-  std::size_t next = 0;
-  load_levels(run, temperature_only, true, [&](LevelValues& out) {
-    if (next >= bins.size()) return NextLevel::end;
-    out = bins[next++];
-    return NextLevel::level;
-  });
+  load_levels(run, temperature_only, bins, false);
 }
 
 }  // namespace profsnd

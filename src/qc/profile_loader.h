@@ -2,11 +2,12 @@
 // cleaned while they are read.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "qc/profile_cuts.h"
 #include "state/run.h"
 
 namespace profsnd {
@@ -34,13 +35,23 @@ struct FieldColumns {
 void load_profile_data(Run& run, bool temperature_only, std::string_view field_separators,
                        bool metric, const FieldColumns& columns = {});
 
-// One level as read from a data line.
-struct LevelValues {
-  float depth = 0, temperature = 0, salinity = 0;
-};
+// Reads one whole data line into a level; nullopt passes the line over. A
+// reference to the reader's own function, called for every line: nothing is
+// copied or allocated.
+class LevelReader {
+ public:
+  template <typename F>
+    requires(!std::is_same_v<F, LevelReader>)
+  LevelReader(const F& read)  // made from the reader's lambda in the call
+      : object_(&read), call_([](const void* f, std::string_view line) {
+          return (*static_cast<const F*>(f))(line);
+        }) {}
+  std::optional<LevelValues> operator()(std::string_view line) const { return call_(object_, line); }
 
-// Reads one whole data line into a level; nullopt passes the line over.
-using LevelReader = std::function<std::optional<LevelValues>(std::string_view line)>;
+ private:
+  const void* object_;
+  std::optional<LevelValues> (*call_)(const void*, std::string_view);
+};
 
 // The same read, cuts and ending as load_profile_data, for files whose
 // reader takes its data lines apart itself: each whole line, of any length,

@@ -212,12 +212,19 @@ TEST(ProfileLoader, KeepsWhereACutEndedTheRead) {
   EXPECT_EQ(end.limit, kMaxTemp);
   EXPECT_EQ(end.limit_value, 34.0f);
   EXPECT_EQ(end.value, 35.5f);
+  // The levels left out, for the plot and the picture to show greyed.
+  EXPECT_EQ(end.rest_depth, (std::vector<float>{4, 5, 6}));
+  EXPECT_EQ(end.rest_temperature, (std::vector<float>{35.5f, 35.5f, 35.5f}));
+  EXPECT_EQ(end.rest_salinity, (std::vector<float>{35, 35, 35}));
+  EXPECT_EQ(end.deepest, 6.0f);
 
   Loaded order;
   load(order, tab_row(2.0, 20, 35) + tab_row(3.0, 20, 35) + tab_row(2.5, 20, 35), " \t");
   EXPECT_EQ(order.t.run.read_end.what, "the depth order");
   EXPECT_EQ(order.t.run.read_end.depth, 2.5f);
   EXPECT_EQ(order.t.run.read_end.limit, -1);
+  // A file that comes back up ends shallower than it went.
+  EXPECT_EQ(order.t.run.read_end.deepest, 3.0f);
 
   // A depth limit names its unit: a pressure cast's cut is drawn in metres.
   Loaded deep;
@@ -230,6 +237,7 @@ TEST(ProfileLoader, KeepsWhereACutEndedTheRead) {
   whole.t.run.read_end = end;  // a pass before that was cut
   load(whole, tab_row(2.0, 20, 35) + tab_row(3.0, 20, 35), " \t");
   EXPECT_FALSE(whole.t.run.read_end.cut);
+  EXPECT_TRUE(whole.t.run.read_end.rest_depth.empty());
 
   Loaded t;
   load(t, tab_rows(kMaxLevels + 3, 0.05), " \t");
@@ -238,6 +246,7 @@ TEST(ProfileLoader, KeepsWhereACutEndedTheRead) {
   EXPECT_NEAR(t.t.run.read_end.depth, 1002.0f, 0.001f);
   EXPECT_NEAR(t.t.run.read_end.file_end, 1002.1f, 0.001f);
   EXPECT_EQ(t.t.run.read_end.unread, 3);
+  EXPECT_EQ(t.t.run.read_end.rest_depth.size(), 3u);
 }
 
 TEST(ProfileLoader, ExtremesOfTheCutLevelCountForTheTestsItPassed) {

@@ -209,28 +209,51 @@ std::optional<EditLayout> parse_layout(std::string_view layout) {
   return out;
 }
 
-void read_record(std::string_view record, const EditLayout& layout,
-                 std::vector<std::optional<double>>& values) {
-  values.clear();
+namespace {
+
+// Calls field(value) for each field of the layout in order, until it
+// answers false.
+template <typename Field>
+void for_each_field(std::string_view record, const EditLayout& layout, Field&& field) {
   std::size_t pos = 0;
   for (const auto& it : layout.items) {
     const auto width = static_cast<std::size_t>(it.width);
     // Columns past the end of the record are blanks, which a field ignores.
-    std::string_view field = pos < record.size() ? record.substr(pos, width) : std::string_view();
+    std::string_view text = pos < record.size() ? record.substr(pos, width) : std::string_view();
     pos += width;
     if (it.kind == EditItem::real) {
-      values.push_back(read_f_field(field, it.decimals));
+      if (!field(read_f_field(text, it.decimals))) return;
     } else if (it.kind == EditItem::integer) {
-      auto v = read_i_field(field);
-      values.push_back(v ? std::optional<double>(static_cast<double>(*v)) : std::nullopt);
+      auto v = read_i_field(text);
+      if (!field(v ? std::optional<double>(static_cast<double>(*v)) : std::nullopt)) return;
     }
   }
 }
 
+}  // namespace
+
 std::vector<std::optional<double>> read_record(std::string_view record, const EditLayout& layout) {
   std::vector<std::optional<double>> values;
-  read_record(record, layout, values);
+  for_each_field(record, layout, [&](std::optional<double> v) {
+    values.push_back(v);
+    return true;
+  });
   return values;
+}
+
+unsigned read_record_fields(std::string_view record, const EditLayout& layout,
+                            std::span<double> values) {
+  unsigned converted = 0;
+  std::size_t i = 0;
+  for_each_field(record, layout, [&](std::optional<double> v) {
+    if (i >= values.size()) return false;
+    if (v) {
+      values[i] = *v;
+      converted |= 1u << i;
+    }
+    return ++i < values.size();
+  });
+  return converted;
 }
 
 std::string format_i(long value, int width, int min_digits) {

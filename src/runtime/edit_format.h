@@ -11,6 +11,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,9 +41,11 @@ std::optional<EditLayout> parse_layout(std::string_view layout);
 // record read as blanks). Fields that do not convert are reported as nullopt;
 // the others still hold their values.
 std::vector<std::optional<double>> read_record(std::string_view record, const EditLayout& layout);
-// The same into values, which keeps its storage from one record to the next.
-void read_record(std::string_view record, const EditLayout& layout,
-                 std::vector<std::optional<double>>& values);
+// The first values.size() fields of a layout into values, allocating
+// nothing (the loader reads every data line so): bit i of the answer is set
+// when field i converted; a field the layout lacks is left unset.
+unsigned read_record_fields(std::string_view record, const EditLayout& layout,
+                            std::span<double> values);
 
 // Output fields.
 std::string format_i(long value, int width, int min_digits = 1);

@@ -25,11 +25,13 @@ using CallSign = FixedText<9>;
 
 // One cast: depth (or pressure until converted), temperature and salinity of
 // levels 1 to level_count, stored column by column. Rows past level_count
-// keep stale values and are never read.
+// keep stale values and are never read. The columns are left uninitialised:
+// filling 20,000 levels at every start cost more than reading a cast, and
+// the pages of the rows a cast does not reach are never touched.
 struct Profile {
-  std::array<float, kMaxLevels> depth_column{};
-  std::array<float, kMaxLevels> temperature_column{};
-  std::array<float, kMaxLevels> salinity_column{};
+  std::array<float, kMaxLevels> depth_column;
+  std::array<float, kMaxLevels> temperature_column;
+  std::array<float, kMaxLevels> salinity_column;
 
   // Level i counted from 1.
   float& depth(int i) { return depth_column[static_cast<std::size_t>(i - 1)]; }
