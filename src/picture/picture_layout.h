@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/axis_ticks.h"
+#include "plot/axis_ticks.h"
 #include "state/run.h"
 
 namespace profsnd {

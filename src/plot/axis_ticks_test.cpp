@@ -1,6 +1,6 @@
 // Tick choice for the ranges a cast's axes meet: narrow salinity, XBT and
 // polar temperatures, a short and a deep cast, a value that never changes.
-#include "picture/axis_ticks.h"
+#include "plot/axis_ticks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-// Round ticks for the axes of a cast's picture: steps of 1, 2 or 5 times a
-// power of ten, the first and last tick enclosing the data, so that an axis
-// scaled to the data reads like a hand-drawn one.
+// Round ticks for the axes of the plot and of a cast's picture: steps of 1,
+// 2 or 5 times a power of ten, the first and last tick enclosing the data,
+// so that an axis scaled to the data reads like a hand-drawn one.
 #pragma once
 
 #include <string>

@@ -2,7 +2,7 @@
 // how close its count of intervals comes to the one asked for; ticks are
 // whole multiples of the step, computed from their index so that 34.8 is
 // never written 34.800000001.
-#include "picture/axis_ticks.h"
+#include "plot/axis_ticks.h"
 
 #include <algorithm>
 #include <cmath>
