@@ -80,7 +80,8 @@ TEST(SettingsFile, ValuesOfEveryKindAreTaken) {
       "wmo-platform-id = 211234\n"
       "imo-number = 9123456\n"
       "ship-name = POLAR STAR#2\n"
-      "picture = pictures/%s.PDF\n";
+      "picture = pictures/%s.PDF\n"
+      "plot-scales = shared\n";
   EXPECT_EQ(read_settings_text(text, "ship.conf", s), "");
   EXPECT_FLOAT_EQ(s.limits[kMinSalt], 2.5f);
   EXPECT_FLOAT_EQ(s.limits[kMaxDepth], 1500.0f);  // blanks inside a number, as the row reads it
@@ -94,6 +95,7 @@ TEST(SettingsFile, ValuesOfEveryKindAreTaken) {
   EXPECT_EQ(s.bufr.imo_number, "9123456");
   EXPECT_EQ(s.bufr.ship_name, "POLAR STAR#2");
   EXPECT_EQ(s.picture, "pictures/%s.PDF");
+  EXPECT_TRUE(s.plot_shared_scale);
 }
 
 TEST(SettingsFile, ABadLineIsRefusedWithItsNumber) {
@@ -119,6 +121,7 @@ TEST(SettingsFile, ABadLineIsRefusedWithItsNumber) {
       {"imo-number = 912345", "ship.conf:2: imo-number = 912345: not 7 digits"},
       {"picture = %s.jpg", "ship.conf:2: picture = %s.jpg: not a .png, .svg or .pdf file name"},
       {"picture = png", "ship.conf:2: picture = png: not a .png, .svg or .pdf file name"},
+      {"plot-scales = own", "ship.conf:2: plot-scales = own: not separate or shared"},
       {"ship-name = \xC3\x84GIR", "ship.conf:2: ship-name = \xC3\x84GIR: not 1 to 32 printable ASCII characters"},
   };
   for (const auto& c : cases) {

@@ -133,6 +133,11 @@ std::string apply_setting(RunSettings& settings, std::string_view name, std::str
     return {};
   }
   if (name == "picture") return read_picture_name(value, settings.picture);
+  if (name == "plot-scales") {
+    if (value != "separate" && value != "shared") return "not separate or shared";
+    settings.plot_shared_scale = value == "shared";
+    return {};
+  }
   if (name == "imo-number") return read_digits(value, 7, 7, bufr.imo_number);
   if (name == "ship-name") {
     if (value.empty() || value.size() > 32 || !printable_ascii(value))

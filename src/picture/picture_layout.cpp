@@ -97,17 +97,6 @@ std::string depth_text(double depth) {
   return s;
 }
 
-struct Range {
-  double low = std::numeric_limits<double>::infinity();
-  double high = -std::numeric_limits<double>::infinity();
-  void take(double v) {
-    if (!std::isfinite(v)) return;
-    low = std::min(low, v);
-    high = std::max(high, v);
-  }
-  bool empty() const { return low > high; }
-};
-
 // The place of a value on an axis that runs from `from` to `to` on the page.
 // A value beyond its axis (only values far past any ocean's, or a cut
 // above the surface) is placed at the frame's edge, never off the page.
@@ -374,7 +363,7 @@ CastPictureLayout lay_out_cast_picture(const Run& run, double width, double heig
   const Profile& profile = run.profile;
   const int levels = std::clamp<int>(run.header.level_count, 0, kMaxLevels);
 
-  Range depth, temperature, salinity;
+  ValueRange depth, temperature, salinity;
   for (int i = 1; i <= levels; ++i) {
     depth.take(profile.depth(i));
     temperature.take(profile.temperature(i));

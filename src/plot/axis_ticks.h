@@ -3,10 +3,26 @@
 // so that an axis scaled to the data reads like a hand-drawn one.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 namespace profsnd {
+
+// The least and greatest of the values taken, those that are no number
+// passed over; empty until one is taken.
+struct ValueRange {
+  double low = std::numeric_limits<double>::infinity();
+  double high = -std::numeric_limits<double>::infinity();
+  void take(double v) {
+    if (!std::isfinite(v)) return;
+    low = std::min(low, v);
+    high = std::max(high, v);
+  }
+  bool empty() const { return low > high; }
+};
 
 struct Tick {
   double value = 0;

@@ -20,7 +20,8 @@ namespace {
 using testing::TestRun;
 
 // Every 20th level of a Sippican XCTD cast to 1000 m, with its station.
-void load_fixture_cast(Run& run) {
+void load_fixture_cast(Run& run, bool shared = true) {
+  run.settings.plot_shared_scale = shared;
   std::istringstream in(testing::read_text(testing::source_path("tests/fixtures/plot/c3_00010_to_1000m.txt")));
   std::string line;
   int n = 0;
@@ -120,6 +121,147 @@ TEST(PlotImage, TemperatureOnlyCastHasNoSalinityCurveNorMarkers) {
       EXPECT_GT(markers_at_zero, 0);
     }
   }
+}
+
+constexpr long kLegendEnd = 30;  // columns left of the frame
+
+// The pixels of one colour inside the frame and outside it (the legend in
+// the left margin left aside).
+struct ColourSpread {
+  long inside = 0, outside = 0;
+  long left = 1 << 20, right = -1;  // the columns it reaches inside the frame
+};
+
+ColourSpread spread_of(const FramebufferKit& kit, const PlotWindow& w, int colour) {
+  long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  kit.world_to_pixel(w.value_min, w.depth_top, x0, y0);
+  kit.world_to_pixel(w.value_max, w.depth_bottom, x1, y1);
+  ColourSpread s;
+  const Framebuffer& f = kit.framebuffer();
+  for (int y = 0; y < Framebuffer::kHeight; ++y)
+    for (int x = 0; x < Framebuffer::kWidth; ++x) {
+      if (f.at(x, y) != colour) continue;
+      if (x >= x0 && x <= x1 && y >= y0 && y <= y1) {
+        ++s.inside;
+        s.left = std::min<long>(s.left, x);
+        s.right = std::max<long>(s.right, x);
+      } else if (x > x0 - kLegendEnd) {  // the legend's strokes and texts lie further left
+        ++s.outside;
+      }
+    }
+  return s;
+}
+
+// Keeps the drawing as NAME.png in PROFSND_PICTURE_DIR, to look at.
+void keep_for_a_look(const FramebufferKit& kit, const std::string& name) {
+  if (const char* dir = std::getenv("PROFSND_PICTURE_DIR"); dir && *dir)
+    write_png(kit.framebuffer(), std::string(dir) + "/" + name + ".png");
+}
+
+// Salinity on its own scale along the top edge: the curve lies inside the
+// frame and spreads over most of its width whatever the water, in the full
+// view and zoomed, and temperature stays on its scale along the bottom.
+TEST(PlotImage, SalinityOnItsOwnScaleFillsTheFrameInAnyWater) {
+  const struct {
+    const char* name;
+    float low, high;
+  } waters[] = {{"subtropical", 35.6f, 36.7f}, {"red-sea", 38.0f, 39.0f}, {"estuary", 0.0f, 5.0f}};
+  for (const auto& water : waters) {
+    for (bool zoomed : {false, true}) {
+      SCOPED_TRACE(std::string(water.name) + (zoomed ? ", zoomed" : ""));
+      TestRun t;
+      load_fixture_cast(t.run, false);
+      // The fixture's salinities (34.38 to 36.49) moved into the water's range.
+      for (int i = 1; i <= t.run.header.level_count; ++i) {
+        const float s = t.run.profile.salinity(i);
+        t.run.profile.salinity(i) = water.low + (s - 34.38f) / (36.49f - 34.38f) * (water.high - water.low);
+      }
+      FramebufferKit kit(t.console, KitOptions{"", [] { return std::make_unique<HeadlessDisplay>(); }});
+      PlotState plot;
+      if (!zoomed) {
+        draw_plot_frame(t.run, kit, plot, 0, 0, 0, 0);
+      } else {
+        // A box around the values of 100 to 300 m, as the operator draws it.
+        float t_low = 99, t_high = -99, s_low = 99, s_high = -99;
+        for (int i = 1; i <= t.run.header.level_count; ++i) {
+          if (t.run.profile.depth(i) < 100 || t.run.profile.depth(i) > 300) continue;
+          t_low = std::min(t_low, t.run.profile.temperature(i));
+          t_high = std::max(t_high, t.run.profile.temperature(i));
+          s_low = std::min(s_low, t.run.profile.salinity(i));
+          s_high = std::max(s_high, t.run.profile.salinity(i));
+        }
+        draw_plot_frame(t.run, kit, plot, 100, 300, t_low, t_high, s_low, s_high);
+      }
+      draw_profile_curves(t.run, kit, plot);
+      keep_for_a_look(kit, std::string("plot-") + water.name + (zoomed ? "-zoomed" : ""));
+      const PlotWindow& w = plot.window;
+      ASSERT_TRUE(w.salinity_scale);
+      if (!zoomed) {
+        EXPECT_LE(w.salinity_min, water.low);
+        EXPECT_GE(w.salinity_max, water.high);
+      }
+      long x0 = 0, x1 = 0, y = 0;
+      kit.world_to_pixel(w.value_min, 0, x0, y);
+      kit.world_to_pixel(w.value_max, 0, x1, y);
+      for (int colour : {int{plot.colours.curve}, plot.colours.curve + 1}) {
+        const ColourSpread s = spread_of(kit, w, colour);
+        EXPECT_EQ(s.outside, 0) << "colour " << colour;
+        EXPECT_GT(s.right - s.left, (x1 - x0) * 6 / 10) << "colour " << colour;
+      }
+      // The top labels are the salinity scale's round ticks.
+      ASSERT_FALSE(plot.salinity_ticks.ticks.empty());
+      EXPECT_GE(plot.salinity_ticks.ticks.size(), 3u);
+    }
+  }
+}
+
+// The rest of a cut file greyed below the last level kept, the depth axis
+// reaching the deepest level the file holds, and boxes at the flagged levels.
+TEST(PlotImage, CutRestGreyedAndFlaggedLevelsBoxed) {
+  TestRun t;
+  load_fixture_cast(t.run, false);
+  profsnd::Run& run = t.run;
+  // Cut at 600 m; the file goes on to 1000 m.
+  int kept = 0;
+  while (run.profile.depth(kept + 1) < 600.0f) ++kept;
+  ReadEnd& end = run.read_end;
+  end.cut = true;
+  for (int i = kept + 1; i <= run.header.level_count; ++i) {
+    end.rest_depth.push_back(run.profile.depth(i));
+    end.rest_temperature.push_back(run.profile.temperature(i));
+    end.rest_salinity.push_back(run.profile.salinity(i));
+  }
+  const float deepest = run.profile.depth(run.header.level_count);
+  run.header.level_count = static_cast<std::int16_t>(kept);
+  end.depth = end.rest_depth.front();
+  end.deepest = deepest;
+  run.level_flags.temperature.assign(static_cast<std::size_t>(kept), 1);
+  run.level_flags.salinity.assign(static_cast<std::size_t>(kept), 1);
+  run.level_flags.temperature[10] = kFlagBad;
+  run.level_flags.salinity[20] = kFlagProbablyBad;
+
+  FramebufferKit kit(t.console, KitOptions{"", [] { return std::make_unique<HeadlessDisplay>(); }});
+  PlotState plot;
+  draw_plot_frame(run, kit, plot, 0, 0, 0, 0);
+  draw_profile_curves(run, kit, plot);
+  keep_for_a_look(kit, "plot-cut-flagged");
+  EXPECT_EQ(plot.window.depth_bottom, deepest);
+  // Grey below the end-of-profile line only, inside the frame.
+  long x = 0, cut_row = 0;
+  kit.world_to_pixel(0, run.profile.depth(kept), x, cut_row);
+  const Framebuffer& f = kit.framebuffer();
+  long grey_above = 0, grey_below = 0;
+  long fx0 = 0, fy = 0, fx1 = 0;
+  kit.world_to_pixel(plot.window.value_min, 0, fx0, fy);
+  kit.world_to_pixel(plot.window.value_max, 0, fx1, fy);
+  for (int py = 0; py < Framebuffer::kHeight; ++py)
+    for (int px = static_cast<int>(fx0) + 1; px < fx1; ++px)
+      if (f.at(px, py) == plot.colours.rest) (py < cut_row ? grey_above : grey_below)++;
+  EXPECT_EQ(grey_above, 0);
+  EXPECT_GT(grey_below, 100);
+  // One box of each flag, in its colour; the legend names the grey and both boxes.
+  EXPECT_GT(spread_of(kit, plot.window, plot.colours.flag_bad).inside, 12);
+  EXPECT_GT(spread_of(kit, plot.window, plot.colours.flag_doubtful).inside, 12);
 }
 
 }  // namespace

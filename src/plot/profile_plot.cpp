@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <tuple>
+#include <utility>
 
 #include "runtime/edit_format.h"
 
@@ -53,6 +56,52 @@ float last_depth(const Run& run) {
   return run.header.level_count >= 1 ? run.profile.depth(run.header.level_count) : 0.0f;
 }
 
+int kept_levels(const Run& run) { return std::clamp<int>(run.header.level_count, 0, kMaxLevels); }
+
+// Deeper than any ocean: a level of the rest of the file below this is a
+// damaged depth, and would squash the cast into the top of the frame.
+constexpr float kDeepestOcean = 11000.0f;
+
+// The deepest depth the whole cast shows: its last level kept, or the
+// deepest level of the file below a cut.
+float full_depth(const Run& run) {
+  float deepest = last_depth(run);
+  if (run.read_end.cut)
+    for (float d : run.read_end.rest_depth)
+      if (std::isfinite(d) && d > deepest && d <= kDeepestOcean) deepest = d;
+  return deepest;
+}
+
+// The least spans of the whole cast's scales (a cast whose values hardly
+// change is not blown up to its sensor noise) and of a zoomed window.
+constexpr double kTemperatureSpan = 1.0, kSalinitySpan = 0.2;
+constexpr double kZoomedTemperatureSpan = 0.05, kZoomedSalinitySpan = 0.01;
+// The end ticks stand this share of the scale inside the frame, so that a
+// curve at an end tick is not hidden in the frame's line.
+constexpr double kScaleInset = 0.03;
+
+// Round ticks around a window's two ends, or around the cast's values of
+// one column when the ends are equal.
+TickScale scale_for(const Run& run, float a, float b, bool salinity, double whole_span,
+                    double zoomed_span) {
+  ValueRange r;
+  if (a != b) {
+    r.take(a);
+    r.take(b);
+  } else {
+    const int n = kept_levels(run);
+    for (int i = 1; i <= n; ++i) r.take(salinity ? run.profile.salinity(i) : run.profile.temperature(i));
+  }
+  if (r.empty()) r.take(0);
+  return nice_ticks(r.low, r.high, a != b ? zoomed_span : whole_span);
+}
+
+// The ends of the frame for a scale: its end ticks moved in by the inset.
+std::pair<float, float> frame_ends(const TickScale& s) {
+  const double pad = (s.last - s.first) * kScaleInset / (1 - 2 * kScaleInset);
+  return {static_cast<float>(s.first - pad), static_cast<float>(s.last + pad)};
+}
+
 // Places the text cursor and draws the label held in the line buffer.
 void label_at(Run& run, GraphicsKit& kit, PlotState& plot, float x, float y, std::string_view text) {
   kit.move_text_cursor(x, y);
@@ -91,6 +140,83 @@ void draw_value_axis(Run& run, GraphicsKit& kit, PlotState& plot) {
     kit.move_to(v, w.depth_top);
     kit.line_by(0, 4 * v_unit);
   }
+}
+
+// The ticks of a scale of its own, labelled centred on them: temperature
+// along the bottom edge (and the top one too for a cast without salinity),
+// salinity along the top.
+void draw_scale(Run& run, GraphicsKit& kit, PlotState& plot, const TickScale& scale, bool salinity,
+                bool top, bool bottom) {
+  PlotWindow& w = plot.window;
+  const float u = w.value_step, v_unit = w.depth_step;
+  for (const Tick& t : scale.ticks) {
+    const float value = static_cast<float>(t.value);
+    const float x = salinity ? salinity_x(w, value) : value;
+    const float text_x = x - 4 * u * static_cast<float>(t.label.size());
+    if (top) {
+      label_at(run, kit, plot, text_x, w.depth_top - 3 * v_unit, t.label);
+      kit.move_to(x, w.depth_top);
+      kit.line_by(0, 4 * v_unit);
+    }
+    if (bottom) {
+      label_at(run, kit, plot, text_x, w.depth_bottom + 10 * v_unit, t.label);
+      kit.move_to(x, w.depth_bottom);
+      kit.line_by(0, -4 * v_unit);
+    }
+  }
+}
+
+// Rows of the legend in the left margin, in units below screen_top: under
+// the station block, above the view's help lines.
+constexpr int kLegendFirstRow = 150;
+constexpr int kLegendRowStep = 10;
+
+bool has_flag(const std::vector<std::uint8_t>& flags, std::uint8_t value) {
+  return std::find(flags.begin(), flags.end(), value) != flags.end();
+}
+
+bool shows_rest(const Run& run) { return run.read_end.cut && !run.read_end.rest_depth.empty(); }
+
+// What the colours mean: the curves and their scales, the greyed rest of
+// the file, the boxes of the flagged levels; each line in its colour after
+// a short stroke (a box for the flags) of it.
+void draw_legend(Run& run, GraphicsKit& kit, PlotState& plot) {
+  const PlotWindow& w = plot.window;
+  const PlotColours& c = plot.colours;
+  struct Row {
+    std::int16_t colour;
+    std::string text;
+    bool box;
+  };
+  std::vector<Row> rows;
+  if (w.salinity_scale) {
+    rows.push_back({c.curve, "Temp C: lower scale", false});
+    rows.push_back({static_cast<std::int16_t>(c.curve + 1), "Salt o/oo: upper scale", false});
+  }
+  if (shows_rest(run)) rows.push_back({c.rest, "Grey: below the cut", false});
+  const LevelFlags& f = run.level_flags;
+  if (has_flag(f.temperature, kFlagBad) || has_flag(f.salinity, kFlagBad))
+    rows.push_back({c.flag_bad, "Box: flagged bad", true});
+  if (has_flag(f.temperature, kFlagProbablyBad) || has_flag(f.salinity, kFlagProbablyBad))
+    rows.push_back({c.flag_doubtful, "Box: probably bad", true});
+
+  const float u = w.value_step, v_unit = w.depth_step;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const float y =
+        w.screen_top + static_cast<float>(kLegendFirstRow + kLegendRowStep * static_cast<int>(i)) * v_unit;
+    kit.set_colour(rows[i].colour);
+    if (rows[i].box) {
+      kit.draw_box(w.screen_left + 6 * u, y - 7 * v_unit, w.screen_left + 12 * u, y - 1 * v_unit);
+    } else {
+      kit.move_to(w.screen_left, y - 4 * v_unit);
+      kit.line_by(16 * u, 0);
+    }
+    // Grey text would hardly be read; the stroke says it.
+    kit.set_text_colours(rows[i].colour == c.rest ? c.frame : rows[i].colour, c.background);
+    label_at(run, kit, plot, w.screen_left + 22 * u, y, rows[i].text);
+  }
+  kit.set_colour(c.frame);
+  kit.set_text_colours(c.frame, c.background);
 }
 
 void draw_depth_axis(Run& run, GraphicsKit& kit, PlotState& plot) {
@@ -158,15 +284,27 @@ void show_text(GraphicsKit& kit, PlotState& plot) {
   kit.hide_text_cursor();
 }
 
+float salinity_x(const PlotWindow& w, float salinity) {
+  if (!w.salinity_scale) return salinity;
+  return w.value_min + (salinity - w.salinity_min) * ((w.value_max - w.value_min) /
+                                                      (w.salinity_max - w.salinity_min));
+}
+
+float salinity_at(const PlotWindow& w, float x) {
+  if (!w.salinity_scale) return x;
+  return w.salinity_min +
+         (x - w.value_min) * ((w.salinity_max - w.salinity_min) / (w.value_max - w.value_min));
+}
+
 void draw_plot_frame(Run& run, GraphicsKit& kit, PlotState& plot, float depth_a, float depth_b,
-                     float value_a, float value_b) {
+                     float value_a, float value_b, float salinity_a, float salinity_b) {
   PlotWindow& w = plot.window;
   PlotColours& c = plot.colours;
   w.pen_state = -1;
 
   if (depth_a == depth_b) {
     w.depth_top = 0;
-    w.depth_bottom = last_depth(run);
+    w.depth_bottom = full_depth(run);
   } else {
     w.depth_top = depth_a;
     w.depth_bottom = depth_b;
@@ -176,20 +314,36 @@ void draw_plot_frame(Run& run, GraphicsKit& kit, PlotState& plot, float depth_a,
   if (w.depth_bottom == w.depth_top) w.depth_bottom = w.depth_top + 1;
   w.depth_span = w.depth_bottom - w.depth_top;
 
-  float low = -3, high = 36;
-  if (value_a != value_b) {
-    low = std::min(value_a, value_b);
-    high = std::max(value_a, value_b);
+  const bool shared = run.settings.plot_shared_scale;
+  plot.temperature_ticks = TickScale{};
+  plot.salinity_ticks = TickScale{};
+  w.salinity_scale = false;
+  if (shared) {
+    float low = -3, high = 36;
+    if (value_a != value_b) {
+      low = std::min(value_a, value_b);
+      high = std::max(value_a, value_b);
+    }
+    w.value_min = std::floor(low);
+    w.value_max = std::max(std::ceil(high), w.value_min + 1);
+  } else {
+    plot.temperature_ticks =
+        scale_for(run, value_a, value_b, false, kTemperatureSpan, kZoomedTemperatureSpan);
+    std::tie(w.value_min, w.value_max) = frame_ends(plot.temperature_ticks);
+    if (!run.temperature_only) {
+      plot.salinity_ticks =
+          scale_for(run, salinity_a, salinity_b, true, kSalinitySpan, kZoomedSalinitySpan);
+      std::tie(w.salinity_min, w.salinity_max) = frame_ends(plot.salinity_ticks);
+      w.salinity_scale = true;
+    }
   }
-  w.value_min = std::floor(low);
-  w.value_max = std::max(std::ceil(high), w.value_min + 1);
 
   int device_code = 0;
   kit.inquire_device_code(device_code);
   const ModeChoice choice = mode_for_device(device_code);
   kit.start_graphics(choice.mode);
-  if (choice.colour) c = PlotColours{true, 1, 7, 10, 12};
-  else c = PlotColours{false, 0, 7, 7, 7};
+  if (choice.colour) c = PlotColours{true, 1, 7, 10, 12, 8, 14, 13};
+  else c = PlotColours{false, 0, 7, 7, 7, 7, 7, 7};
   kit.set_colour(c.background);
   kit.clear_screen();
   kit.set_colour(c.frame);
@@ -218,10 +372,17 @@ void draw_plot_frame(Run& run, GraphicsKit& kit, PlotState& plot, float depth_a,
   plot.plot_text = "\\";
   label_at(run, kit, plot, (w.value_min + w.value_max) / 2 - 76 * w.value_step,
            w.screen_bottom - 2 * w.depth_step, "Temp C & Salt o/oo");
-  draw_value_axis(run, kit, plot);
+  if (shared) {
+    draw_value_axis(run, kit, plot);
+  } else {
+    const bool salinity = w.salinity_scale;
+    draw_scale(run, kit, plot, plot.temperature_ticks, false, !salinity, true);
+    if (salinity) draw_scale(run, kit, plot, plot.salinity_ticks, true, true, false);
+  }
   draw_depth_axis(run, kit, plot);
   kit.set_line_width(1);
   draw_station_block(run, kit, plot);
+  draw_legend(run, kit, plot);
 }
 
 void draw_profile_curves(Run& run, GraphicsKit& kit, PlotState& plot) {
@@ -240,8 +401,44 @@ void draw_profile_curves(Run& run, GraphicsKit& kit, PlotState& plot) {
     w.pen_state = -1;
     if (c.colour_display) kit.set_colour(c.curve + 1);
     for (int i = 1; i <= n; ++i)
-      if (in_window(p.depth(i))) plot_curve_point(kit, w, p.salinity(i), p.depth(i));
+      if (in_window(p.depth(i))) plot_curve_point(kit, w, salinity_x(w, p.salinity(i)), p.depth(i));
   }
+
+  // The file's levels below the cut, greyed, from the last level kept on,
+  // so that the jump of a spike or the turn of an upcast is seen.
+  const ReadEnd& end = run.read_end;
+  if (shows_rest(run)) {
+    auto rest_curve = [&](const std::vector<float>& values, bool salinity) {
+      w.pen_state = -1;
+      auto x_of = [&](float v) { return salinity ? salinity_x(w, v) : v; };
+      if (n >= 1 && in_window(p.depth(n)))
+        plot_curve_point(kit, w, x_of(salinity ? p.salinity(n) : p.temperature(n)), p.depth(n));
+      const std::size_t count = std::min(values.size(), end.rest_depth.size());
+      for (std::size_t i = 0; i < count; ++i)
+        if (in_window(end.rest_depth[i]) && std::isfinite(values[i]))
+          plot_curve_point(kit, w, x_of(values[i]), end.rest_depth[i]);
+    };
+    if (c.colour_display) kit.set_colour(c.rest);
+    rest_curve(end.rest_temperature, false);
+    if (!run.temperature_only) rest_curve(end.rest_salinity, true);
+  }
+
+  // A box around each level that a quality test calls bad or probably bad,
+  // on the curve of the variable flagged.
+  auto boxes = [&](const std::vector<std::uint8_t>& flags, bool salinity) {
+    const int count = std::min<int>(n, static_cast<int>(flags.size()));
+    for (int i = 1; i <= count; ++i) {
+      const std::uint8_t flag = flags[static_cast<std::size_t>(i - 1)];
+      if ((flag != kFlagBad && flag != kFlagProbablyBad) || !in_window(p.depth(i))) continue;
+      if (c.colour_display) kit.set_colour(flag == kFlagBad ? c.flag_bad : c.flag_doubtful);
+      const float x = salinity ? salinity_x(w, p.salinity(i)) : p.temperature(i);
+      const float d = p.depth(i);
+      kit.draw_box(x - 3 * w.value_step, d - 3 * w.depth_step, x + 3 * w.value_step,
+                   d + 3 * w.depth_step);
+    }
+  };
+  boxes(run.level_flags.temperature, false);
+  if (!run.temperature_only) boxes(run.level_flags.salinity, true);
   kit.set_colour(c.frame);
 }
 
@@ -267,7 +464,7 @@ void mark_selected_points(Run& run, GraphicsKit& kit, PlotState& plot) {
   }
   for (int k = 1; k <= count && !run.temperature_only; ++k) {
     int i = h.point_level[static_cast<std::size_t>(k)];
-    if (valid(i)) cross(p.salinity(i), p.depth(i));
+    if (valid(i)) cross(salinity_x(w, p.salinity(i)), p.depth(i));
   }
   kit.set_colour(c.frame);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "plot/recording_kit.h"
@@ -16,8 +17,10 @@ using testing::KitCall;
 using testing::RecordingKit;
 using testing::TestRun;
 
-// A cast of evenly spaced levels from 0 to last_depth.
+// A cast of evenly spaced levels from 0 to last_depth, drawn on the shared
+// axis unless the test says otherwise.
 void fill_cast(Run& run, int levels, float last_depth) {
+  run.settings.plot_shared_scale = true;
   run.header.level_count = static_cast<std::int16_t>(levels);
   for (int i = 1; i <= levels; ++i) {
     run.profile.depth(i) = levels > 1 ? last_depth * static_cast<float>(i - 1) / static_cast<float>(levels - 1) : last_depth;
@@ -85,6 +88,44 @@ TEST(ProfilePlot, FullViewOfA1000MetreCast) {
   EXPECT_EQ(plot.colours.frame, 7);
   EXPECT_EQ(plot.colours.curve, 10);
   EXPECT_EQ(plot.colours.marker, 12);
+}
+
+// Salinity on its own scale: its round ticks along the top, the
+// temperature's along the bottom, a temperature-only cast's along both.
+TEST(ProfilePlot, SalinityScaleAlongTheTopTemperatureAlongTheBottom) {
+  for (bool temperature_only : {false, true}) {
+    SCOPED_TRACE(temperature_only ? "temperature only" : "with salinity");
+    TestRun t;
+    fill_cast(t.run, 101, 1000.0f);  // 19.99 to 18.99 degrees, salinity 34.001 to 34.101
+    t.run.settings.plot_shared_scale = false;
+    t.run.temperature_only = temperature_only;
+    RecordingKit kit;
+    PlotState plot;
+    draw_plot_frame(t.run, kit, plot, 0, 0, 0, 0);
+    const PlotWindow& w = plot.window;
+    std::vector<std::string> bottom;
+    for (const KitCall& c : kit.named("draw_text"))
+      if (std::fabs(c.args[1] - (w.depth_bottom + 10 * w.depth_step)) < 1e-3f * w.depth_span)
+        bottom.push_back(c.text);
+    EXPECT_EQ(bottom, strings({"18.8", "19.0", "19.2", "19.4", "19.6", "19.8", "20.0"}));
+    // The end ticks stand inside the frame.
+    EXPECT_LT(w.value_min, 18.8f);
+    EXPECT_GT(w.value_max, 20.0f);
+    if (temperature_only) {
+      EXPECT_FALSE(w.salinity_scale);
+      EXPECT_EQ(value_labels(kit, w), bottom);
+      continue;
+    }
+    EXPECT_EQ(value_labels(kit, w),
+              strings({"33.95", "34.00", "34.05", "34.10", "34.15", "34.20"}));
+    EXPECT_NEAR(salinity_at(w, salinity_x(w, 34.05f)), 34.05f, 1e-4f);
+    EXPECT_NEAR(salinity_x(w, w.salinity_min), w.value_min, 1e-4f);
+    EXPECT_NEAR(salinity_x(w, w.salinity_max), w.value_max, 1e-4f);
+    // The legend names the curves and their scales.
+    std::vector<std::string> all = texts(kit);
+    EXPECT_NE(std::find(all.begin(), all.end(), "Temp C: lower scale"), all.end());
+    EXPECT_NE(std::find(all.begin(), all.end(), "Salt o/oo: upper scale"), all.end());
+  }
 }
 
 TEST(ProfilePlot, NarrowValueWindowIsWidenedAndTickedInFifths) {

@@ -201,7 +201,9 @@ Step box_pass(Run& run, GraphicsKit& kit, ViewState& view) {
 }
 
 // Draws the window of the rubber box: depths widened to whole metres
-// outwards, values left to the plot, which widens them to whole units.
+// outwards, values left to the plot, which widens them to whole units or to
+// round ticks; the box's salinities read on the salinity scale, so that
+// both scales zoom at once.
 void zoom(Run& run, GraphicsKit& kit, ViewState& view) {
   erase_box(kit, view);
   kit.set_xor(0);
@@ -212,8 +214,11 @@ void zoom(Run& run, GraphicsKit& kit, ViewState& view) {
   order_pair(y1, y2);
   y1 = std::trunc(y1);
   y2 = std::trunc(y2 + 0.9999f);
+  const PlotWindow& w = view.plot.window;
+  const float s1 = salinity_at(w, x1), s2 = salinity_at(w, x2);
   kit.close_graphics();
-  draw_plot_frame(run, kit, view.plot, y1, y2, x1, x2);
+  draw_plot_frame(run, kit, view.plot, y1, y2, x1, x2, w.salinity_scale ? s1 : 0,
+                  w.salinity_scale ? s2 : 0);
   draw_view_line(run, kit, view, kRestoreLine, "ESC restores full plot");
   kit.hide_text_cursor();
 }

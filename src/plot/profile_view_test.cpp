@@ -45,12 +45,14 @@ class FakePrinter : public PrinterPort {
   int jobs = 0;
 };
 
-// A view over a 0 to 1000 m cast: the full window is values -3..36 and
-// depths 0..1000, a horizontal unit 39/400 and a vertical unit 1000/440.
+// A view over a 0 to 1000 m cast on the shared axis: the full window is
+// values -3..36 and depths 0..1000, a horizontal unit 39/400 and a vertical
+// unit 1000/440.
 struct ViewTest {
   explicit ViewTest(const std::string& keys = "") : t(keys) {
     t.platform.graphics = &kit;
     Run& run = t.run;
+    run.settings.plot_shared_scale = true;
     run.header.level_count = 101;
     for (int i = 1; i <= 101; ++i) {
       run.profile.depth(i) = 10.0f * static_cast<float>(i - 1);

@@ -45,6 +45,9 @@ struct RunSettings {
   // a .png, .svg or .pdf file name in which %s stands for the report's name
   // without its extension; empty for none.
   std::string picture;
+  // The plot draws temperature and salinity on the one axis of -3 to 36
+  // (plot-scales = shared) instead of salinity on a scale of its own.
+  bool plot_shared_scale = false;
   BufrSettings bufr;
 };
 
