@@ -50,7 +50,7 @@ constexpr std::string_view kAnswers =
 // the run keeps the name of the report its last pass wrote (never the
 // transcript, which echoes the input file's own lines).
 std::optional<ReportLimits> limits_of_last_report(const Run& run) {
-  if (run.written_report.empty()) return std::nullopt;
+  if (written_report(run).empty()) return std::nullopt;
   const QcLimits& l = run.limits;
   return ReportLimits{{l[kMinDepth], l[kMaxDepth]}, {l[kMinTemp], l[kMaxTemp]}, {l[kMinSalt], l[kMaxSalt]}};
 }

@@ -776,7 +776,8 @@ TEST(BufrOutput, NoShipNoMessageButTheRecordSaysWhichSettingGivesIt) {
     EXPECT_EQ(t.transcript(),
               "BUFR: no message: no call sign or wmo-platform-id.\n"
               "The call sign comes from argument D, --call-sign or the call-sign setting.\n");
-    EXPECT_EQ(t.run.message_refusal, "no call sign or wmo-platform-id");
+    ASSERT_NE(product_outcome(t.run, "message"), nullptr);
+    EXPECT_EQ(product_outcome(t.run, "message")->reason, "no call sign or wmo-platform-id");
   }
 }
 

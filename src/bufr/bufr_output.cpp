@@ -1,27 +1,12 @@
-// Making and writing the BUFR file. Like the report it goes through a
-// temporary file renamed over the old one, so a failed write never leaves
-// half a message.
+// Making the BUFR file. Like the report it goes through a temporary file
+// renamed over the old one, so a failed write never leaves half a message.
 #include "bufr/bufr_output.h"
-
-#include <cstring>
 
 #include "bufr/bufr_message.h"
 #include "runtime/console_records.h"
 #include "runtime/run_stop.h"
 
 namespace profsnd {
-
-namespace {
-
-[[noreturn]] void fail(Run& run, const std::vector<std::string>& reasons, const std::string& name) {
-  run.message_refusal = reasons.empty() ? "not written" : reasons.front();
-  Console& c = run.console();
-  for (const std::string& reason : reasons) write_record(c, " *** ERROR " + reason);
-  write_record(c, " *** ERROR Writing File: " + name);
-  stop_program(1, "Return code 1");
-}
-
-}  // namespace
 
 std::string bufr_file_name(const StationHeader& h) {
   return h.output_name + ".bufr";
@@ -58,21 +43,23 @@ BufrOutput make_bufr_output(Run& run, const EccodesApi* api, const std::string& 
   return out;
 }
 
-SetFile bufr_output_file(const BufrOutput& message) { return {message.name, message.bytes}; }
+Product bufr_product(const BufrOutput& message) {
+  Product p;
+  p.kind = "message";
+  p.label = "BUFR";
+  p.what = "BUFR file";
+  p.name = message.name;
+  p.bytes = message.bytes;
+  p.failure = message.failure;
+  p.refusal = message.refusal;
+  p.records = message.notes;
+  return p;
+}
 
-void finish_bufr_output(Run& run, const BufrOutput& message, const FileWritten& written) {
-  for (const std::string& note : message.notes) write_record(run.console(), note);
-  if (!message.failure.empty()) fail(run, {message.failure}, message.name);
-  if (!message.bytes) {
-    run.message_refusal = message.refusal;
-    return;
-  }
-  if (written.failed_at == WriteStep::renaming)
-    fail(run, rename_failure_lines(written, message.name), message.name);
-  if (!written.ok())
-    fail(run, {"BUFR file not written: " + std::string(std::strerror(written.error))}, message.name);
-  run.written_message = message.name;
-  write_record(run.console(), FreeForm() << "BUFR output is:" << message.name);
+Product unasked_bufr_product(const StationHeader& h) {
+  Product p = bufr_product(BufrOutput{bufr_file_name(h), {}, {}, {}, {}});
+  p.asked = false;
+  return p;
 }
 
 void write_bufr_output(Run& run) {
@@ -82,10 +69,8 @@ void write_bufr_output(Run& run) {
 }
 
 void write_bufr_output(Run& run, const EccodesApi* api, const std::string& why) {
-  BufrOutput message = make_bufr_output(run, api, why);
-  FileWritten written;
-  if (message.bytes) written = write_file_set({bufr_output_file(message)})[0];
-  finish_bufr_output(run, message, written);
+  if (write_products(run, {bufr_product(make_bufr_output(run, api, why))}).any_failed)
+    stop_program(1, "Return code 1");
 }
 
 }  // namespace profsnd

@@ -1,7 +1,7 @@
 // The BUFR file beside the report: the report's name with ".bufr" added.
 // The message is made as bytes before anything is written, written in one
-// set with the report (so an older cast's message never stands beside a
-// new report), and its outcome shown after the report.
+// set with the report by the output stage (so an older cast's message never
+// stands beside a new report), and its outcome shown after the report.
 #pragma once
 
 #include <optional>
@@ -11,6 +11,7 @@
 #include "platform/eccodes_library.h"
 #include "platform/files.h"
 #include "state/run.h"
+#include "support/output_stage.h"
 
 namespace profsnd {
 
@@ -31,15 +32,13 @@ BufrOutput make_bufr_output(Run& run);
 // The same with a library already loaded, or none (nullptr) and the reason.
 BufrOutput make_bufr_output(Run& run, const EccodesApi* api, const std::string& why);
 
-// The message's file in a set of files written together.
-SetFile bufr_output_file(const BufrOutput& message);
+// The message as a product of the pass's output stage; with
+// asked false, only the name, so that an older cast's message goes.
+Product bufr_product(const BufrOutput& message);
+Product unasked_bufr_product(const StationHeader& h);
 
-// After the set was written: the notes, then " BUFR output is: " and the
-// name; when the message could not be made or written, the error, and the
-// run ends with exit code 1.
-void finish_bufr_output(Run& run, const BufrOutput& message, const FileWritten& written);
-
-// The message alone: made, written and shown.
+// The message alone: made, written and shown; when it could not be made or
+// written, the error, and the run ends with exit code 1.
 void write_bufr_output(Run& run);
 void write_bufr_output(Run& run, const EccodesApi* api, const std::string& why);
 

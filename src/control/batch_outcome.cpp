@@ -44,12 +44,12 @@ std::string warnings_of(const Run& run) {
 std::string batch_outcome_line(const Run& run, const std::optional<std::string>& stop_message) {
   const std::string head = "profsnd: " + input_of(run) + ": ";
   const StationHeader& h = run.header;
-  // The last pass wrote its report; a message asked for may still have
-  // failed (the run then ends with 1).
-  if (!run.written_report.empty()) {
-    std::string line = head + "report " + run.written_report;
-    if (!run.written_message.empty()) line += " and message " + run.written_message;
-    if (!run.written_picture.empty()) line += " and picture " + run.written_picture;
+  // The last pass wrote its report; a product asked for beside it may still
+  // have failed (the run then ends with 1).
+  if (!run.products.empty() && run.products.front().written) {
+    std::string line = head + run.products.front().kind + " " + run.products.front().name;
+    for (std::size_t i = 1; i < run.products.size(); ++i)
+      if (run.products[i].written) line += " and " + run.products[i].kind + " " + run.products[i].name;
     float top = run.profile.depth(h.point_level[1]), bottom = top;
     for (int i = 2; i <= h.point_count; ++i) {
       const float d = run.profile.depth(h.point_level[static_cast<std::size_t>(i)]);
@@ -59,12 +59,8 @@ std::string batch_outcome_line(const Run& run, const std::optional<std::string>&
     // The encoder may merge points that share a whole metre, down to one.
     line += ", " + std::to_string(h.point_count) + (h.point_count == 1 ? " level " : " levels ") +
             depth_text(top) + "-" + depth_text(bottom) + " m";
-    if (run.settings.write_bufr && run.written_message.empty())
-      line += "; no message: " +
-              (run.message_refusal.empty() ? std::string("not written") : run.message_refusal);
-    if (!run.settings.picture.empty() && run.written_picture.empty())
-      line += "; no picture: " +
-              (run.picture_refusal.empty() ? std::string("not drawn") : run.picture_refusal);
+    for (std::size_t i = 1; i < run.products.size(); ++i)
+      if (!run.products[i].written) line += "; no " + run.products[i].kind + ": " + run.products[i].reason;
     return line + warnings_of(run);
   }
   std::string reason = run.refusal_reason;

@@ -259,32 +259,27 @@ void note_levels_refusal(Run& run) {
   note_refusal(run, run.header.level_count == 1 ? "only one level read" : "no levels read");
 }
 
-// The report and, when asked for, its BUFR message: each made as bytes,
-// then written as one set, then shown. The set is known by its names, so a
-// report written without a message takes an older cast's message away.
-// No report, no BUFR message and no picture; a message that cannot be
-// written still lets the picture be drawn, so that no older picture stays
-// beside the new report.
+// The products of a pass, one row each: the report, its BUFR message (when
+// not asked for, its name alone, so that an older cast's message goes) and
+// its picture. All are made as bytes first; the output stage writes them as
+// one set, so a run ended at any moment never leaves the new report beside
+// another cast's message or picture, and only then shows them. No report,
+// no set: the older files stay as they were. A product asked for that was
+// not written ends the run with exit code 1 once all are shown.
 void write_pass_outputs(Run& run) {
   std::optional<TesacMessage> report = make_tesac_report(run);
   if (!report || !name_tesac_output(run)) return;
-  std::optional<BufrOutput> message;
-  if (run.settings.write_bufr) message = make_bufr_output(run);
-  const std::vector<FileWritten> written =
-      write_file_set({tesac_output_file(run, *report),
-                      message ? bufr_output_file(*message) : SetFile{bufr_file_name(run.header), {}}});
-  if (!tesac_output_written(run, written[0])) return;
-  run.written_report = run.header.output_name;
-  show_tesac_output(run, *report);
-  if (message) {
-    try {
-      finish_bufr_output(run, *message, written[1]);
-    } catch (const RunStop&) {
-      write_picture_output(run);
-      throw;
-    }
+  std::vector<Product> products;
+  products.push_back(tesac_product(run, *report));
+  products.push_back(run.settings.write_bufr ? bufr_product(make_bufr_output(run))
+                                             : unasked_bufr_product(run.header));
+  if (std::optional<Product> picture = picture_product(run)) products.push_back(std::move(*picture));
+  const StageResult result = write_products(run, products);
+  if (!result.first_written) {
+    run.header.status = 1;
+    return;
   }
-  write_picture_output(run);
+  if (result.any_failed) stop_program(1, "Return code 1");
 }
 
 void process_profile(Run& run) {
@@ -380,11 +375,7 @@ int run_main_sequence(Run& run) {
       run.position_error_file.clear();
       run.refusal_reason.clear();
       run.warnings.clear();
-      run.written_report.clear();
-      run.written_message.clear();
-      run.message_refusal.clear();
-      run.written_picture.clear();
-      run.picture_refusal.clear();
+      run.products.clear();
       run.instrument = InstrumentNotes{source_of(type), {}, {}, {}, {}};
       if (int error = read_input(run, type)) {
         run.data_file.close();

@@ -1,12 +1,14 @@
 // The picture file of a pass: its name from the picture setting and the
-// report's name, drawn after the report is in place and written through
-// the replacing write.
+// report's name, drawn as bytes before anything is written and written in
+// one set with the report.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "picture/cast_picture.h"
 #include "state/run.h"
+#include "support/output_stage.h"
 
 namespace profsnd {
 
@@ -16,11 +18,11 @@ namespace profsnd {
 // and hour, stays whole).
 std::string picture_file_name(std::string_view setting, std::string_view report_name);
 
-// Draws the pass's cast into the picture its settings name (nothing when
-// they name none) and says "Picture output is: NAME". A picture that cannot
-// be drawn or written leaves the report alone, removes the file's older
-// picture (it shows another cast), writes its error records and stops the
-// run with exit code 1.
-void write_picture_output(Run& run, CairoLoader loader = load_cairo);
+// The pass's picture as a product of the output stage: drawn as the
+// settings name it, or none when they name none. A picture that cannot be
+// drawn carries its reason and no bytes, so the set removes the file's
+// older picture (it shows another cast); a name that is the input file or
+// the report is refused and no file of it is touched.
+std::optional<Product> picture_product(const Run& run, CairoLoader loader = load_cairo);
 
 }  // namespace profsnd

@@ -286,7 +286,7 @@ bool writer_still_runs(pid_t pid, const struct timespec& changed) {
 // soon as that process has ended; one without an id (an earlier version's)
 // when it is older than this run, since a younger one may belong to a
 // write going on now.
-void remove_left_over_temporaries(const std::string& folder, std::string_view base) {
+void remove_stale_temporaries(const std::string& folder, std::string_view base) {
   DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!d) return;
   std::optional<ProcessStart> run_start;
@@ -365,113 +365,169 @@ std::FILE* open_regular_file(std::string_view name, const char* mode, int* error
 
 namespace {
 
+std::string folder_of(const std::string& target) {
+  const std::size_t slash = target.rfind('/');
+  return slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+}
+
+std::string base_of(const std::string& target) { return target.substr(folder_of(target).size()); }
+
+// The file system of the machine.
+class SystemFileSystem final : public FileSystem {
+ public:
+  int write_target(std::string_view name, std::string& target) override {
+    const FoundName found = find_file_name(name);
+    target = found.path;
+    // Of two files that differ only in case neither is replaced.
+    if (found.ambiguous()) return kAmbiguousName;
+    // A link's text names its file from the link's own folder.
+    for (int hops = 0; hops < 40; ++hops) {
+      struct stat st;
+      if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+      std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+      const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+      if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return n < 0 ? errno : ELOOP;
+      link.resize(static_cast<std::size_t>(n));
+      target = link[0] == '/' ? link : folder_of(target) + link;
+    }
+    return ELOOP;
+  }
+
+  FileKind kind(const std::string& path) override {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return FileKind::missing;
+    return S_ISLNK(st.st_mode) ? FileKind::other : kind_of(st);
+  }
+
+  void remove_left_over_temporaries(const std::string& target) override {
+    remove_stale_temporaries(folder_of(target), base_of(target));
+  }
+
+  TemporaryWritten write_temporary(const std::string& target, std::string_view bytes) override {
+    TemporaryWritten out;
+    // A hidden name in the same folder: whoever picks up files there never
+    // takes the half-written one. The writer's process id tells a later run
+    // whether the file is still being written.
+    out.path = folder_of(target) + "." + base_of(target) + "." + std::to_string(::getpid()) +
+               std::string(kTemporaryTag) + std::string(kTemporaryUnique, 'X');
+    int fd = ::mkstemp(out.path.data());
+    if (fd < 0) {
+      out.error = errno, out.failed_at = WriteStep::opening;
+      out.path.clear();
+      return out;
+    }
+    WriteStep step = WriteStep::writing;
+    int err = write_all(fd, bytes);
+    if (err == 0 && ::fsync(fd) != 0 && errno != EINVAL) err = errno, step = WriteStep::syncing;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (err == 0) ::fchmod(fd, 0666 & ~mask);
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err != 0) {
+      out.error = err, out.failed_at = step;
+      ::unlink(out.path.c_str());
+      out.path.clear();
+    }
+    return out;
+  }
+
+  int remove(const std::string& path) override { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
+
+  int rename(const std::string& from, const std::string& to) override {
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  }
+
+  void sync_folder(const std::string& folder) override {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+  }
+};
+
 // One file of a set on its way: where it goes and its temporary file.
 struct SetEntry {
-  std::string target, folder, temporary;
+  std::string target, temporary;
+  FileKind kind = FileKind::missing;
   bool has_new = false;  // a temporary file holds its new contents
 };
 
-void split_target(SetEntry& e) {
-  std::size_t slash = e.target.rfind('/');
-  e.folder = slash == std::string::npos ? std::string() : e.target.substr(0, slash + 1);
-}
-
-std::string base_of(const SetEntry& e) { return e.target.substr(e.folder.size()); }
-
-// Writes the bytes into a new temporary file beside the target, flushed to
-// the disk, with the usual permissions of a created file.
-FileWritten write_temporary(SetEntry& e, std::string_view bytes) {
-  FileWritten out;
-  // A hidden name in the same folder: whoever picks up files there never
-  // takes the half-written one. The writer's process id tells a later run
-  // whether the file is still being written.
-  e.temporary = e.folder + "." + base_of(e) + "." + std::to_string(::getpid()) +
-                std::string(kTemporaryTag) + std::string(kTemporaryUnique, 'X');
-  int fd = ::mkstemp(e.temporary.data());
-  if (fd < 0) {
-    out.error = errno, out.failed_at = WriteStep::opening, out.path = e.target;
-    e.temporary.clear();
-    return out;
-  }
-  int err = write_all(fd, bytes);
-  if (err == 0 && ::fsync(fd) != 0 && errno != EINVAL) err = errno;
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (err == 0) ::fchmod(fd, 0666 & ~mask);
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err != 0) {
-    out.error = err, out.failed_at = WriteStep::writing, out.path = e.target;
-    ::unlink(e.temporary.c_str());
-    e.temporary.clear();
-    return out;
-  }
-  e.has_new = true;
-  return out;
-}
-
 // Takes a temporary file away; names it in the outcome when it stays.
-void drop_temporary(SetEntry& e, FileWritten& out) {
+void drop_temporary(FileSystem& fs, SetEntry& e, FileWritten& out) {
   if (e.temporary.empty()) return;
-  if (::unlink(e.temporary.c_str()) != 0 && errno != ENOENT) out.left_behind = e.temporary;
+  if (int err = fs.remove(e.temporary); err != 0 && err != ENOENT) out.left_behind = e.temporary;
   e.temporary.clear();
   e.has_new = false;
 }
 
-// Makes the removals in folder durable before what follows them.
-void sync_folder(const std::string& folder) {
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+void fail(FileWritten& out, int error, WriteStep step, std::string path) {
+  out.error = error, out.failed_at = step, out.path = std::move(path);
 }
+
+bool replaceable(FileKind kind) { return kind == FileKind::missing || kind == FileKind::regular; }
 
 }  // namespace
 
-std::vector<FileWritten> write_file_set(const std::vector<SetFile>& files) {
+FileSystem& system_file_system() {
+  static SystemFileSystem fs;
+  return fs;
+}
+
+std::vector<FileWritten> write_file_set(const std::vector<SetFile>& files, FileSystem& fs) {
   std::vector<FileWritten> outcome(files.size());
   if (files.empty()) return outcome;
   std::vector<SetEntry> entries(files.size());
-  FileWritten& first = outcome[0];
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const FoundName found = find_file_name(files[i].name);
-    // Of two files that differ only in case neither is replaced.
-    if (found.ambiguous()) {
-      first.error = kAmbiguousName, first.failed_at = WriteStep::opening, first.path = files[i].name;
-      return outcome;
+    SetEntry& e = entries[i];
+    if (int err = fs.write_target(files[i].name, e.target)) {
+      // A name that leads nowhere is no file of the set; the first one
+      // cannot be written at all, nor a set with an ambiguous name.
+      e.kind = FileKind::other;
+      if (err == kAmbiguousName) {
+        fail(outcome[0], err, WriteStep::opening, files[i].name);
+        return outcome;
+      }
+      if (i == 0) {
+        fail(outcome[0], err, WriteStep::opening, e.target);
+        return outcome;
+      }
+      if (files[i].bytes) fail(outcome[i], err, WriteStep::opening, e.target);
+      continue;
     }
-    entries[i].target = found.path;
-    split_target(entries[i]);
+    e.kind = fs.kind(e.target);
+  }
+  FileWritten& first = outcome[0];
+  if (entries[0].target.empty() || base_of(entries[0].target).empty()) {
+    fail(first, ENOENT, WriteStep::opening, entries[0].target);
+    return outcome;
   }
   // Only a file is replaced: renaming over a named pipe or a device would
   // take it away from whoever uses it.
-  std::vector<FileKind> kinds(files.size(), FileKind::missing);
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    struct stat st;
-    if (::lstat(entries[i].target.c_str(), &st) == 0)
-      kinds[i] = S_ISLNK(st.st_mode) ? file_kind(entries[i].target) : kind_of(st);
-  }
-  if (entries[0].target.empty() || base_of(entries[0]).empty()) {
-    first.error = ENOENT, first.failed_at = WriteStep::opening, first.path = entries[0].target;
+  if (!replaceable(entries[0].kind)) {
+    fail(first, kind_error(entries[0].kind), WriteStep::opening, entries[0].target);
     return outcome;
   }
-  if (kinds[0] == FileKind::folder || kinds[0] == FileKind::other) {
-    first.error = kind_error(kinds[0]), first.failed_at = WriteStep::opening, first.path = entries[0].target;
-    return outcome;
-  }
-  for (SetEntry& e : entries) remove_left_over_temporaries(e.folder, base_of(e));
+  for (SetEntry& e : entries)
+    if (replaceable(e.kind)) fs.remove_left_over_temporaries(e.target);
 
   // From here to the last rename a termination waits: it lands before the
   // first temporary file is made or after the set is in place.
   TerminationDeferred deferred;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (!files[i].bytes) continue;
-    if (i > 0 && (kinds[i] == FileKind::folder || kinds[i] == FileKind::other)) {
-      outcome[i].error = kind_error(kinds[i]), outcome[i].failed_at = WriteStep::opening;
-      outcome[i].path = entries[i].target;
+    SetEntry& e = entries[i];
+    if (!files[i].bytes || !outcome[i].ok()) continue;
+    if (!replaceable(e.kind)) {
+      fail(outcome[i], kind_error(e.kind), WriteStep::opening, e.target);
       continue;
     }
-    outcome[i] = write_temporary(entries[i], *files[i].bytes);
-    if (i == 0 && !first.ok()) return outcome;
+    TemporaryWritten t = fs.write_temporary(e.target, *files[i].bytes);
+    if (t.error != 0) {
+      fail(outcome[i], t.error, t.failed_at, e.target);
+      if (i == 0) return outcome;
+      continue;
+    }
+    e.temporary = t.path;
+    e.has_new = true;
   }
 
   // The first file's companions of an earlier write go before the first
@@ -481,29 +537,41 @@ std::vector<FileWritten> write_file_set(const std::vector<SetFile>& files) {
   // set's.
   bool removed = false;
   for (std::size_t i = 1; i < files.size(); ++i) {
-    if (kinds[i] != FileKind::regular) continue;
-    if (::unlink(entries[i].target.c_str()) == 0 || errno == ENOENT) {
+    if (entries[i].kind != FileKind::regular) continue;
+    const int err = fs.remove(entries[i].target);
+    if (err == 0 || err == ENOENT) {
       removed = true;
       continue;
     }
     // An old companion that stays: nothing of the set is put in place.
-    first.error = errno, first.failed_at = WriteStep::removing, first.path = entries[i].target;
-    for (std::size_t j = 0; j < files.size(); ++j) drop_temporary(entries[j], outcome[j]);
+    fail(first, err, WriteStep::removing, entries[i].target);
+    for (std::size_t j = 0; j < files.size(); ++j) drop_temporary(fs, entries[j], outcome[j]);
     return outcome;
   }
-  if (removed) sync_folder(entries[0].folder);
+  if (removed) {
+    std::vector<std::string> synced;
+    for (std::size_t i = 1; i < files.size(); ++i) {
+      const std::string folder = folder_of(entries[i].target);
+      if (entries[i].kind != FileKind::regular ||
+          std::find(synced.begin(), synced.end(), folder) != synced.end())
+        continue;
+      synced.push_back(folder);
+      fs.sync_folder(folder);
+    }
+  }
 
   for (std::size_t i = 0; i < files.size(); ++i) {
     SetEntry& e = entries[i];
     if (!e.has_new) continue;
-    if (::rename(e.temporary.c_str(), e.target.c_str()) == 0) {
+    if (int err = fs.rename(e.temporary, e.target); err == 0) {
       e.temporary.clear();
       continue;
+    } else {
+      fail(outcome[i], err, WriteStep::renaming, e.temporary);
     }
-    outcome[i].error = errno, outcome[i].failed_at = WriteStep::renaming, outcome[i].path = e.temporary;
-    drop_temporary(e, outcome[i]);
+    drop_temporary(fs, e, outcome[i]);
     if (i == 0) {
-      for (std::size_t j = 1; j < files.size(); ++j) drop_temporary(entries[j], outcome[j]);
+      for (std::size_t j = 1; j < files.size(); ++j) drop_temporary(fs, entries[j], outcome[j]);
       return outcome;
     }
   }

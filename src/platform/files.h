@@ -66,27 +66,63 @@ struct SetFile {
   std::optional<std::string> bytes;
 };
 
-enum class WriteStep { done, opening, writing, removing, renaming };
+enum class WriteStep { done, opening, writing, syncing, removing, renaming };
 
 // How one file of a set fared.
 struct FileWritten {
   int error = 0;  // 0, or the errno value of the step that failed
   WriteStep failed_at = WriteStep::done;
-  // What the failed step was about: the file (opening, writing), the old
-  // companion that could not be removed, the temporary file not renamed.
+  // What the failed step was about: the file (opening, writing, syncing),
+  // the old companion that could not be removed, the temporary file not
+  // renamed.
   std::string path;
   // A temporary file that could not be removed after a failure.
   std::string left_behind;
   bool ok() const { return error == 0; }
 };
 
+// A temporary file written beside its target, or the step that failed.
+struct TemporaryWritten {
+  std::string path;  // the temporary file; empty when none was left
+  int error = 0;
+  WriteStep failed_at = WriteStep::done;
+};
+
+// What the replacing write asks of the file system, one operation each, so
+// that a test can follow (and fail, or stop) the writes, removals and
+// renames of a set without a real folder. The system's is
+// system_file_system().
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // The file a write of name replaces: the name as found on the disk, and
+  // where it is a symbolic link the file the link leads to (link after
+  // link), so the link stays and its file is replaced. 0, else ELOOP for
+  // links that lead round in a circle.
+  virtual int write_target(std::string_view name, std::string& target) = 0;
+  // What path is, without following a link.
+  virtual FileKind kind(const std::string& path) = 0;
+  // Removes the temporary files of target that no running write owns.
+  virtual void remove_left_over_temporaries(const std::string& target) = 0;
+  // Writes bytes into a new hidden temporary file in target's folder,
+  // flushed to the disk; a temporary that failed is removed again.
+  virtual TemporaryWritten write_temporary(const std::string& target, std::string_view bytes) = 0;
+  // 0 or the errno value (ENOENT when there was nothing to remove).
+  virtual int remove(const std::string& path) = 0;
+  virtual int rename(const std::string& from, const std::string& to) = 0;
+  // Makes the removals in folder durable before what follows them.
+  virtual void sync_folder(const std::string& folder) = 0;
+};
+
+FileSystem& system_file_system();
+
 // Writes a set of files that belong together: the first, and companions
 // that must never stand beside it unless they were written with it (the
-// report and its BUFR message). Each new file is written and flushed to a
-// hidden temporary file in its folder (".NAME.<pid>.tmpXXXXXX"); then every
-// old companion is removed, those that get a new file too (so a run killed
-// between two renames never leaves the new first file beside an old
-// companion); then the first file is renamed into place, then the
+// report, its BUFR message and its picture). Each new file is written and
+// flushed to a hidden temporary file in its folder (".NAME.<pid>.tmpXXXXXX");
+// then every old companion is removed, those that get a new file too (so a
+// run killed between two renames never leaves the new first file beside an
+// old companion); then the first file is renamed into place, then the
 // companions. Termination signals wait from the first temporary file to the
 // last rename.
 // - When the first file cannot be written, or an old companion cannot be
@@ -96,11 +132,13 @@ struct FileWritten {
 //   removed all the same.
 // - When the first file's rename fails its companions stay unwritten and
 //   the old first file stands alone.
-// Only a missing name or a regular file is replaced: a folder gives EISDIR,
-// a named pipe or device EINVAL, and is not removed. Temporary files of
-// each name whose writer no longer runs are removed first. One outcome per
-// file, in order.
-std::vector<FileWritten> write_file_set(const std::vector<SetFile>& files);
+// A name that is a symbolic link is written through: its file is replaced
+// and the link stays. Only a missing name or a regular file is replaced: a
+// folder gives EISDIR, a named pipe or device EINVAL, and is not removed.
+// Temporary files of each name whose writer no longer runs are removed
+// first. One outcome per file, in order.
+std::vector<FileWritten> write_file_set(const std::vector<SetFile>& files,
+                                        FileSystem& fs = system_file_system());
 
 // The console lines (without " *** ERROR ") of a failed rename of target:
 // the rename and its reason, then the temporary file when it stayed.

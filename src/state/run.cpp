@@ -13,4 +13,15 @@ void note_refusal(Run& run, std::string_view reason) {
   if (run.refusal_reason.empty()) run.refusal_reason = std::string(reason);
 }
 
+const ProductOutcome* product_outcome(const Run& run, std::string_view kind) {
+  for (const ProductOutcome& p : run.products)
+    if (p.kind == kind) return &p;
+  return nullptr;
+}
+
+std::string written_report(const Run& run) {
+  const ProductOutcome* report = product_outcome(run, "report");
+  return report && report->written ? report->name : std::string();
+}
+
 }  // namespace profsnd

@@ -13,6 +13,16 @@
 
 namespace profsnd {
 
+// One product of a pass as the output stage left it: the batch outcome line
+// and the exit code are read from the list of them.
+struct ProductOutcome {
+  std::string kind;    // the outcome line's word: "report", "message", "picture"
+  std::string name;    // its file
+  bool written = false;
+  bool failed = false;  // not written for an error (the run ends with 1)
+  std::string reason;  // why it was not written
+};
+
 struct Run {
   explicit Run(Platform& p) : platform(p) {}
   Run(const Run&) = delete;
@@ -65,14 +75,9 @@ struct Run {
   // line; cleared at the start of each pass.
   std::vector<std::string> warnings;
 
-  // The report and the BUFR file the last pass wrote; empty when it wrote
-  // none. message_refusal says why a message asked for was not written.
-  std::string written_report;
-  std::string written_message;
-  std::string message_refusal;
-  // The picture the last pass drew, or why the one asked for was not.
-  std::string written_picture;
-  std::string picture_refusal;
+  // What the last pass's output stage did with each product it was asked
+  // for, the report first; empty when the pass made no report.
+  std::vector<ProductOutcome> products;
 
   // The settings of the run, made before it starts.
   RunSettings settings;
@@ -88,6 +93,13 @@ struct Run {
 
 // Keeps reason as the pass's refusal reason unless one was given already.
 void note_refusal(Run& run, std::string_view reason);
+
+// The outcome of the last pass's product of that kind; nullptr when the pass
+// had none.
+const ProductOutcome* product_outcome(const Run& run, std::string_view kind);
+
+// The file of the report the last pass wrote; empty when it wrote none.
+std::string written_report(const Run& run);
 
 // Reads the next line of the data file into the line buffer (cut at 80,
 // padded with blanks).

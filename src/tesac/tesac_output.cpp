@@ -1,12 +1,10 @@
-// Naming, writing and showing the TESAC report. The file is written whole
-// through a temporary file renamed over the old one, so the transmission
-// system never finds half a report and a failed write leaves the previous
-// report as it was; the main sequence writes it in one set with its BUFR
-// message, and shows it only once the set is in place.
+// Naming, making and showing the TESAC report. The output stage writes it
+// whole through a temporary file renamed over the old one, so the
+// transmission system never finds half a report and a failed write leaves
+// the previous report as it was; the main sequence writes it in one set with
+// its other products, and shows it only once the set is in place.
 #include "tesac/tesac_output.h"
 
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "platform/files.h"
@@ -105,13 +103,6 @@ void show_report(Console& c, const TesacMessage& m) {
   write_record(c, " " + std::string(m.call_sign.trimmed()));
 }
 
-// Whether a temporary file that could not be made failed for want of room
-// (a write failure, like one that could not be filled) rather than because
-// the name or its folder cannot take a file.
-bool failed_while_writing(int error) {
-  return error == EFBIG || error == ENOSPC || error == EIO || error == EDQUOT;
-}
-
 }  // namespace
 
 std::string generated_output_name(const StationHeader& h) {
@@ -129,49 +120,28 @@ bool name_tesac_output(Run& run) {
   return true;
 }
 
-SetFile tesac_output_file(const Run& run, const TesacMessage& message) {
-  return {run.header.output_name, tesac_line(message) + "\n"};
-}
-
-bool tesac_output_written(Run& run, const FileWritten& outcome) {
-  if (outcome.ok()) return true;
-  StationHeader& h = run.header;
-  Console& c = run.console();
-  switch (outcome.failed_at) {
-    case WriteStep::renaming:
-      for (const std::string& line : rename_failure_lines(outcome, h.output_name))
-        write_record(c, " *** ERROR " + line);
-      break;
-    case WriteStep::removing:
-      write_record(c, " *** ERROR Removing File: " + outcome.path + ": " + std::strerror(outcome.error));
-      write_record(c, " *** ERROR Writing File: " + h.output_name);
-      break;
-    default:
-      write_record(c, (outcome.failed_at == WriteStep::writing || failed_while_writing(outcome.error)
-                           ? " *** ERROR Writing File: "
-                           : " *** ERROR Opening File: ") +
-                          h.output_name);
-  }
-  h.status = 1;
-  return false;
-}
-
-void show_tesac_output(Run& run, const TesacMessage& message) {
-  StationHeader& h = run.header;
-  Console& c = run.console();
-  show_station(run);
-  show_level_table(run);
-  write_record(c, FreeForm() << "(T=Temp point, S=Salt point, B=Both)  Hit ENTER to continue");
-  read_answer(c, 80);
-  show_report(c, message);
-  write_record(c, FreeForm() << "TESAC output is:" << h.output_name);
-  h.status = 0;
+Product tesac_product(const Run& run, const TesacMessage& message) {
+  Product p;
+  p.kind = "report";
+  p.label = "TESAC";
+  p.what = "Report";
+  p.name = run.header.output_name;
+  p.bytes = tesac_line(message) + "\n";
+  p.says_opening = true;
+  p.show = [message](Run& r) {
+    show_station(r);
+    show_level_table(r);
+    write_record(r.console(), FreeForm() << "(T=Temp point, S=Salt point, B=Both)  Hit ENTER to continue");
+    read_answer(r.console(), 80);
+    show_report(r.console(), message);
+    r.header.status = 0;
+  };
+  return p;
 }
 
 void write_tesac_output(Run& run, const TesacMessage& message) {
   if (!name_tesac_output(run)) return;
-  if (!tesac_output_written(run, write_file_set({tesac_output_file(run, message)})[0])) return;
-  show_tesac_output(run, message);
+  if (!write_products(run, {tesac_product(run, message)}).first_written) run.header.status = 1;
 }
 
 }  // namespace profsnd

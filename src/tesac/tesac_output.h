@@ -5,6 +5,7 @@
 #include <string>
 
 #include "state/run.h"
+#include "support/output_stage.h"
 #include "tesac/tesac_encoder.h"
 
 namespace profsnd {
@@ -17,21 +18,14 @@ std::string generated_output_name(const StationHeader& h);
 // shown and status 1, when the name is one of the pass's input files.
 bool name_tesac_output(Run& run);
 
-// The report's file in a set of files written together: the output name
-// and the one line of the report.
-SetFile tesac_output_file(const Run& run, const TesacMessage& message);
-
-// Whether the report's file was written; when it was not, the error is
-// shown and status set to 1.
-bool tesac_output_written(Run& run, const FileWritten& outcome);
-
-// Shows the station, the table of the selected levels and the report, and
-// sets status 0.
-void show_tesac_output(Run& run, const TesacMessage& message);
+// The report as the first product of a pass's output stage: its file and
+// one line, and once the set is in place the station, the table of the
+// selected levels and the report (status 0).
+Product tesac_product(const Run& run, const TesacMessage& message);
 
 // The report alone: named, written (replacing any earlier file whole) and
 // shown; status 0 when the file was written, 1 when it could not be
-// created or written. The main sequence writes it with its BUFR message.
+// created or written. The main sequence writes it with its other products.
 void write_tesac_output(Run& run, const TesacMessage& message);
 
 }  // namespace profsnd

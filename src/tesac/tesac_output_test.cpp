@@ -191,7 +191,9 @@ TEST(TesacOutput, FolderThatDoesNotExistGivesTheOpenError) {
   t.run.header.output_name = "NOWHERE\\OUT.DAT";
   encode_tesac(t.run);
   EXPECT_EQ(t.run.header.status, 1);
-  EXPECT_EQ(t.transcript(), "*** ERROR Opening File: NOWHERE\\OUT.DAT\n");
+  EXPECT_EQ(t.transcript(),
+            "*** ERROR Report not written: No such file or directory\n"
+            "*** ERROR Opening File: NOWHERE\\OUT.DAT\n");
   EXPECT_TRUE(files_in(dir.path()).empty());
 }
 
@@ -216,7 +218,9 @@ TEST(TesacOutput, WriteFailureLeavesThePreviousReportWhole) {
     t.run.header.output_name = "OUT.DAT";
     encode_tesac(t.run);
     if (t.run.header.status != 1) ::_exit(12);
-    if (t.transcript() != "*** ERROR Writing File: OUT.DAT\n") ::_exit(13);
+    if (t.transcript() != "*** ERROR Report not written: File too large\n"
+                          "*** ERROR Writing File: OUT.DAT\n")
+      ::_exit(13);
     ::_exit(0);
   }
   int st = 0;
@@ -246,7 +250,8 @@ TEST(TesacOutput, RenameFailureNamesTheRenameAndTheTemporaryFileLeft) {
   EXPECT_EQ(temporary.rfind(".OUT.DAT." + std::to_string(::getpid()) + ".tmp", 0), 0u) << temporary;
   EXPECT_EQ(t.transcript(), "*** ERROR Renaming File: " + temporary +
                                 " to OUT.DAT: Operation not permitted\n"
-                                "*** ERROR Temporary file not removed: " + temporary + "\n");
+                                "*** ERROR Temporary file not removed: " + temporary + "\n"
+                                "*** ERROR Writing File: OUT.DAT\n");
 }
 
 }  // namespace
