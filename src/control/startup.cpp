@@ -34,7 +34,10 @@ void set_console_colours(Run& run) {
 }  // namespace
 
 void start_up(Run& run) {
-  ignore_break();
+  // The console keeps the break keys off; a batch run has no operator to
+  // ask and is ended by them at once.
+  if (run.console().answers_by_default()) end_on_termination_signals();
+  else ignore_break();
   // The waits use the system clock, so there is no delay loop to calibrate.
   run.header.status = static_cast<std::int16_t>(load_config(run));
 

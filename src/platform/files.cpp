@@ -309,14 +309,14 @@ void remove_stale_temporaries(const std::string& folder, std::string_view base) 
   ::closedir(d);
 }
 
-// Holds off the signals that end the program (SIGTERM, SIGINT, SIGHUP)
-// while it lives; one that arrives meanwhile takes effect afterwards.
+// Holds off the signals that end the program (SIGTERM, SIGINT, SIGQUIT,
+// SIGHUP) while it lives; one that arrives meanwhile takes effect afterwards.
 class TerminationDeferred {
  public:
   TerminationDeferred() {
     sigset_t set;
     sigemptyset(&set);
-    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&set, sig);
+    for (int sig : {SIGTERM, SIGINT, SIGQUIT, SIGHUP}) sigaddset(&set, sig);
     ::sigprocmask(SIG_BLOCK, &set, &saved_);
   }
   ~TerminationDeferred() { ::sigprocmask(SIG_SETMASK, &saved_, nullptr); }
