@@ -1,0 +1,32 @@
+// The seawater arithmetic of the quality-control tests and the picture's
+// panels, on the scale the program's practical salinity belongs to: the
+// International Equation of State of Seawater 1980 (EOS-80), the adiabatic
+// lapse rate, potential temperature and the freezing point, as UNESCO's
+// technical papers in marine science 44 (1983) give them. Temperatures are
+// IPTS-68 (t68_from_t90 in profile/practical_salinity.h turns ITS-90 into
+// it), salinities practical salinity, pressures sea pressure in decibars.
+// Practical salinity itself and depth from pressure are their own files
+// beside this one.
+#pragma once
+
+namespace profsnd {
+
+// Density of seawater in kg/m^3.
+double seawater_density(double salinity, double t68, double pressure);
+// The secant bulk modulus K(S, t, p) in bars, of which the density follows.
+double secant_bulk_modulus(double salinity, double t68, double pressure);
+
+// The adiabatic lapse rate in degrees Celsius per decibar.
+double adiabatic_lapse_rate(double salinity, double t68, double pressure);
+// The temperature a parcel at pressure would have, brought adiabatically to
+// reference_pressure.
+double potential_temperature(double salinity, double t68, double pressure,
+                             double reference_pressure = 0.0);
+// Potential density anomaly sigma-theta: the density at the surface of the
+// parcel brought there adiabatically, less 1000 kg/m^3.
+double sigma_theta(double salinity, double t68, double pressure);
+
+// The freezing point of seawater in degrees Celsius.
+double freezing_point(double salinity, double pressure);
+
+}  // namespace profsnd
