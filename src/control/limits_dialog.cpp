@@ -18,8 +18,6 @@ namespace profsnd {
 namespace {
 
 constexpr int kArgumentF = 6, kArgumentG = 7;
-constexpr float kDefaultTempTolerance = 0.01f;
-constexpr float kDefaultSaltTolerance = 0.04f;
 
 // The escalation of the point selection gives up above this tolerance, and
 // a tolerance of 0 or less would never grow: neither can select points.
@@ -116,10 +114,8 @@ void ask_limit(Run& run, std::string_view label, float actual, float& value) {
 void run_limits_dialog(Run& run) {
   StationHeader& h = run.header;
   const RunSettings& s = run.settings;
-  settle_tolerance(run, kArgumentF, 'F', "Temp tolerance", s.temp_tolerance.value_or(kDefaultTempTolerance),
-                   h.temp_tolerance);
-  settle_tolerance(run, kArgumentG, 'G', "Salt tolerance", s.salt_tolerance.value_or(kDefaultSaltTolerance),
-                   h.salt_tolerance);
+  settle_tolerance(run, kArgumentF, 'F', "Temp tolerance", s.temp_tolerance, h.temp_tolerance);
+  settle_tolerance(run, kArgumentG, 'G', "Salt tolerance", s.salt_tolerance, h.salt_tolerance);
   if (ask_yes_no(run, "Show entire trace")) {
     // Every limit pair with its minimum equal to its maximum: no test cuts.
     run.limits.value.fill(0.0f);

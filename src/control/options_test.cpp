@@ -2,14 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
 #include <map>
 
+#include "control/settings_table.h"
 #include "testkit/test_run.h"
 
 namespace profsnd {
 namespace {
 
+using namespace std::string_literals;
 using testing::ChangeDir;
+using testing::read_text;
+using testing::source_path;
 using testing::TempDir;
 
 Environment environment_of(std::map<std::string, std::string> values) {
@@ -19,49 +27,112 @@ Environment environment_of(std::map<std::string, std::string> values) {
   };
 }
 
+// The settings an option gave, as "option value" in the order given.
+std::vector<std::string> given(const CommandLineOptions& o) {
+  std::vector<std::string> out;
+  for (const auto& g : o.settings) out.push_back(g.option + " " + g.value);
+  return out;
+}
+
 TEST(Options, TakeTheirArgumentsApartOrAttachedAndStopAtTheFirstWord) {
   auto o = parse_options({"--batch", "--limit", "min-salinity=20", "--limit=max-depth=500",
                           "--position", "47 30.5 N 010 15.2 E", "--call-sign=abc", "--config",
-                          "ship.conf", "--picture", "%s.png", "CAST.EDF", "X", "-h"});
+                          "ship.conf", "--picture", "%s.png", "--no-bufr", "CAST.EDF", "X", "-1"});
   EXPECT_EQ(o.error, "");
   EXPECT_TRUE(o.batch);
-  EXPECT_FALSE(o.help);  // -h after the input is a positional word
-  EXPECT_EQ(o.limits, (std::vector<std::string>{"min-salinity=20", "max-depth=500"}));
-  EXPECT_EQ(o.position, "47 30.5 N 010 15.2 E");
-  EXPECT_EQ(o.call_sign, "abc");
+  EXPECT_EQ(given(o), (std::vector<std::string>{"--limit min-salinity=20", "--limit max-depth=500",
+                                                "--position 47 30.5 N 010 15.2 E", "--call-sign abc",
+                                                "--picture %s.png", "--no-bufr no"}));
   EXPECT_EQ(o.config, "ship.conf");
-  EXPECT_EQ(o.picture, "%s.png");
-  EXPECT_EQ(o.words, (std::vector<std::string>{"CAST.EDF", "X", "-h"}));
+  EXPECT_EQ(o.words, (std::vector<std::string>{"CAST.EDF", "X", "-1"}));
 }
 
-TEST(Options, ACommandLineThatCannotBeTakenSaysWhy) {
+TEST(Options, AsGetoptLongTakesThem) {
   const struct {
     std::vector<std::string> args;
-    const char* error;
+    const char* error;  // "" when taken
+    std::vector<std::string> words;
   } cases[] = {
-      {{"--limits", "min-depth=1"}, "unknown option --limits"},
-      {{"--batch=yes"}, "unknown option --batch=yes"},
-      {{"--config"}, "option --config needs its argument FILE"},
-      {{"CAST.EDF", "--batch"}, "options go before the input file: --batch"},
+      // Unambiguous abbreviations; the exact name wins over a longer one.
+      {{"--bat", "--pl", "CAST.EDF"}, "", {"CAST.EDF"}},
+      {{"--c", "ABC"}, "ambiguous option --c (--config, --call-sign)", {}},
+      {{"--call=abc", "--conf", "x.conf", "A"}, "", {"A"}},
+      // -- ends the options: a name that starts with a dash is A.
+      {{"--batch", "--", "-odd.edf", "M", "Y"}, "", {"-odd.edf", "M", "Y"}},
+      {{"--", "CAST.EDF", "--batch"}, "", {"CAST.EDF", "--batch"}},
+      // Short options, bundled too.
+      {{"-V"}, "", {}},
+      {{"-qh"}, "--quiet is for batch runs (with --batch)", {}},
+      {{"--batch", "-q", "A"}, "", {"A"}},
+      {{"-x", "A"}, "unknown option -x", {}},
+      {{"-v"}, "unknown option -v", {}},
+      // A switch given a value, a value missing, an unknown name.
+      {{"--batch=yes"}, "option --batch takes no value: --batch=yes", {}},
+      {{"--bufr=no"}, "option --bufr takes no value: --bufr=no", {}},
+      {{"--config"}, "option --config needs its value", {}},
+      {{"--limits", "min-depth=1"}, "unknown option --limits", {}},
+      // The positional words: A to G, nothing after G, no option among them.
+      {{"A", "B", "C", "D", "E", "F", "G"}, "", {"A", "B", "C", "D", "E", "F", "G"}},
+      {{"A", "B", "C", "D", "E", "F", "G", "H"}, "a word after G: H (the arguments are A to G)", {}},
+      {{"CAST.EDF", "--batch"}, "options go before the input file: --batch", {}},
+      {{"CAST.EDF", "-q"}, "options go before the input file: -q", {}},
+      {{"CAST.TXT", "M", "Y", "SHIP1", "O.TES", "-1", ".04"}, "", {"CAST.TXT", "M", "Y", "SHIP1", "O.TES", "-1", ".04"}},
+      {{"OBSN4"}, "", {"OBSN4"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(parse_options(c.args).error, c.error);
+  for (const auto& c : cases) {
+    const auto o = parse_options(c.args);
+    EXPECT_EQ(o.error, c.error) << c.args.front();
+    if (!*c.error) EXPECT_EQ(o.words, c.words) << c.args.front();
+  }
+  EXPECT_TRUE(parse_options({"-V"}).version);
+  EXPECT_TRUE(parse_options({"--batch", "--quiet"}).quiet);
 }
 
-TEST(Options, HelpListsEveryOptionWithinEightyColumns) {
+std::string text_of(void (*write)(std::FILE*)) {
   char* text = nullptr;
   std::size_t size = 0;
   std::FILE* out = open_memstream(&text, &size);
-  write_options_help(out);
+  write(out);
   std::fclose(out);
-  const std::string help(text, size);
+  std::string result(text, size);
   std::free(text);
-  for (const char* part : {"--batch", "--bufr", "--plain", "--limit NAME=VALUE", "--position \"TEXT\"",
-                           "--call-sign NAME", "--picture FILE", "--config FILE", "-h, --help", "--version",
-                           "min-salt-gradient", "temp-tolerance"})
+  return result;
+}
+
+TEST(Options, HelpListsEveryOptionAndSettingWithinEightyColumns) {
+  const std::string help = text_of(write_help);
+  for (const char* part : {"--batch", "--[no-]bufr", "--plain", "--limit NAME=VALUE", "--position TEXT",
+                           "--call-sign TEXT", "--picture FILE", "--config FILE", "-h, --help", "-V, --version",
+                           "-q, --quiet", "--show-settings", "min-salt-gradient", "temp-tolerance"})
     EXPECT_NE(help.find(part), std::string::npos) << part;
+  for (const SettingRow& row : setting_rows()) {
+    if (row.in_file) EXPECT_NE(help.find("  " + std::string(row.name) + " "), std::string::npos) << row.name;
+    if (!row.environment.empty()) EXPECT_NE(help.find(std::string(row.environment)), std::string::npos);
+  }
   for (std::size_t start = 0, end; start < help.size(); start = end + 1) {
     end = help.find('\n', start);
     EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+  }
+}
+
+TEST(SettingsTable, TheRowsDefaultsAreTheRecordsOwn) {
+  // Layers below control/ make a Run without the table; its settings must
+  // be the same as the rows give.
+  const RunSettings from_rows = default_run_settings();
+  const RunSettings record;
+  for (const SettingRow& row : setting_rows()) {
+    EXPECT_EQ(setting_text(row, from_rows), setting_text(row, record)) << row.name;
+    EXPECT_EQ(setting_text(row, from_rows), row.default_text) << row.name;
+  }
+}
+
+TEST(SettingsTable, TheManPageListsEveryRow) {
+  std::string page = read_text(source_path("docs/profsnd.1"));
+  for (std::size_t p; (p = page.find("\\-")) != std::string::npos;) page.replace(p, 2, "-");
+  for (const SettingRow& row : setting_rows()) {
+    if (row.in_file) EXPECT_NE(page.find(std::string(row.name)), std::string::npos) << row.name;
+    if (!row.option.empty()) EXPECT_NE(page.find("--" + std::string(row.option)), std::string::npos) << row.option;
+    if (!row.environment.empty()) EXPECT_NE(page.find(std::string(row.environment)), std::string::npos) << row.environment;
   }
 }
 
@@ -86,8 +157,8 @@ TEST(SettingsFile, ValuesOfEveryKindAreTaken) {
   EXPECT_FLOAT_EQ(s.limits[kMinSalt], 2.5f);
   EXPECT_FLOAT_EQ(s.limits[kMaxDepth], 1500.0f);  // blanks inside a number, as the row reads it
   EXPECT_FLOAT_EQ(s.limits[kMinDepth], 2.0f);
-  EXPECT_FLOAT_EQ(*s.temp_tolerance, 0.02f);
-  EXPECT_FALSE(s.salt_tolerance);
+  EXPECT_FLOAT_EQ(s.temp_tolerance, 0.02f);
+  EXPECT_FLOAT_EQ(s.salt_tolerance, 0.04f);
   EXPECT_EQ(s.call_sign, "DBBH");
   EXPECT_TRUE(s.write_bufr);
   EXPECT_EQ(s.bufr.centre, 78);
@@ -111,8 +182,13 @@ TEST(SettingsFile, ABadLineIsRefusedWithItsNumber) {
       {"min-depth = 1e99", "ship.conf:2: min-depth = 1e99: not a number"},
       {"salt-tolerance = 0", "ship.conf:2: salt-tolerance = 0: not greater than 0 and at most 4.0"},
       {"temp-tolerance = 4.01", "ship.conf:2: temp-tolerance = 4.01: not greater than 0 and at most 4.0"},
-      {"call-sign = ABCDEFGHIJ", "ship.conf:2: call-sign = ABCDEFGHIJ: longer than the 9 characters of the report's call sign"},
-      {"call-sign = AB CD", "ship.conf:2: call-sign = AB CD: not letters and digits without blanks"},
+      {"call-sign = ABCDEFGHIJ", "ship.conf:2: call-sign = ABCDEFGHIJ: not a call sign (3 to 9 letters and digits)"},
+      {"call-sign = AB CD", "ship.conf:2: call-sign = AB CD: not a call sign (3 to 9 letters and digits)"},
+      {"call-sign = \"DBBH", "ship.conf:2: call-sign = \"DBBH: no closing quote"},
+      {"call-sign = 'DB'BH", "ship.conf:2: call-sign = 'DB'BH: text after the closing quote"},
+      {"position = 47 30 N 010 15 E", "ship.conf:2: position = 47 30 N 010 15 E: unknown setting"},
+      {"display = window", "ship.conf:2: display = window: not auto or headless"},
+      {"printer =", "ship.conf:2: printer = : no value"},
       {"bufr = maybe", "ship.conf:2: bufr = maybe: not yes or no"},
       {"bufr-centre = 65536", "ship.conf:2: bufr-centre = 65536: not a whole number from 0 to 65535"},
       {"bufr-sub-centre = -1", "ship.conf:2: bufr-sub-centre = -1: not a whole number from 0 to 65535"},
@@ -134,6 +210,101 @@ TEST(SettingsFile, ABadLineIsRefusedWithItsNumber) {
   EXPECT_NE(read_settings_text("ship-name = " + std::string(33, 'X'), "ship.conf", s), "");
 }
 
+TEST(SettingsFile, TheHabitsOfAnAdministratorsEditor) {
+  const struct {
+    std::string text;
+    const char* error;  // "" when taken
+    const char* call_sign;
+    const char* ship_name;
+  } cases[] = {
+      // A byte-order mark before the first line.
+      {"\xEF\xBB\xBF# the ship\ncall-sign = DBBH\n", "", "DBBH", ""},
+      {"\xEF\xBB\xBF" "call-sign = DBBH\n", "", "DBBH", ""},
+      // LF, CRLF and CR line ends; a comment first is a comment.
+      {"# one\rcall-sign = DBBH\rship-name = POLAR STAR\r", "", "DBBH", "POLAR STAR"},
+      {"# one\r\ncall-sign = DBBH\r\n\r\nship-name = X\r\n", "", "DBBH", "X"},
+      {"# one\r\rcall-sign = DBBH", "", "DBBH", ""},
+      // Quotes taken away; a # or blanks inside them are the value's.
+      {"call-sign = \"DBBH\"\nship-name = 'POLAR STAR'  # the ship\n", "", "DBBH", "POLAR STAR"},
+      {"ship-name = \" #1 \"\n", "", "", " #1 "},
+      // A NUL byte is named with its line.
+      {"call-sign = DBBH\nship-name = A\0B\n"s, "ship.conf:2: a NUL byte in the line", "", ""},
+  };
+  for (const auto& c : cases) {
+    RunSettings s;
+    EXPECT_EQ(read_settings_text(c.text, "ship.conf", s), c.error)
+        << c.text;
+    if (*c.error) continue;
+    EXPECT_EQ(s.call_sign, c.call_sign) << c.text;
+    EXPECT_EQ(s.bufr.ship_name, c.ship_name) << c.text;
+  }
+}
+
+TEST(RunSettingsBuild, TheFourPlacesInTheirOrderAndWhereEachValueCameFrom) {
+  TempDir dir;
+  ChangeDir in(dir.path());
+  dir.write("etc.conf", "min-salinity = 30\nmax-salinity = 38\ncall-sign = ETC1\nmax-depth = 900\n");
+  std::filesystem::create_directories(dir.file("xdg/profsnd"));
+  dir.write("xdg/profsnd/profsnd.conf", "min-salinity = 31\nmax-salinity = 39\nbufr = yes\n");
+  dir.write("profsnd.conf", "min-salinity = 32.5\n\ncall-sign = HERE1\n");
+  dir.write("named.conf", "call-sign = NAMED\n");
+  const std::string etc = dir.file("etc.conf");
+
+  RunSettings s;
+  SettingOrigins where;
+  const auto env = environment_of({{"XDG_CONFIG_HOME", dir.file("xdg")}, {"PROFSND_CONFIG", "named.conf"},
+                                   {"PROFSND_BUFR", "no"}, {"PROFSND_DISPLAY", "headless"}});
+  ASSERT_EQ(build_run_settings(parse_options({"--limit", "max-salinity=40"}), env, s, &where, etc), "");
+  EXPECT_FLOAT_EQ(s.limits[kMaxDepth], 900.0f);
+  EXPECT_FLOAT_EQ(s.limits[kMinSalt], 32.5f);
+  EXPECT_FLOAT_EQ(s.limits[kMaxSalt], 40.0f);
+  EXPECT_EQ(s.call_sign, "NAMED");
+  EXPECT_FALSE(s.write_bufr);  // the environment's no over the user's file
+  EXPECT_EQ(s.display, "headless");
+
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  write_settings(out, s, where);
+  std::fclose(out);
+  const std::string shown(text, size);
+  std::free(text);
+  for (const std::string line :
+       {"max-depth         = 900                  (" + etc + ":4)", std::string("min-salinity      = 32.5                 (profsnd.conf:1)"),
+        std::string("max-salinity      = 40                   (--limit)"),
+        std::string("call-sign         = NAMED                (named.conf:1)"),
+        std::string("bufr              = no                   (PROFSND_BUFR)"),
+        std::string("min-depth         = 2                    (default)"),
+        std::string("picture           =                      (not set)")})
+    EXPECT_NE(shown.find(line + "\n"), std::string::npos) << line << "\n" << shown;
+
+  // ~/.config when XDG_CONFIG_HOME is not set; --no-bufr turns a file's yes off.
+  std::filesystem::create_directories(dir.file(".config/profsnd"));
+  dir.write(".config/profsnd/profsnd.conf", "bufr = yes\n");
+  ASSERT_EQ(build_run_settings(parse_options({}), environment_of({{"HOME", dir.path()}}), s, &where, "/nonexistent"), "");
+  EXPECT_TRUE(s.write_bufr);
+  ASSERT_EQ(build_run_settings(parse_options({"--no-bufr"}), environment_of({{"HOME", dir.path()}}), s, &where, "/nonexistent"), "");
+  EXPECT_FALSE(s.write_bufr);
+  ASSERT_EQ(build_run_settings(parse_options({}), environment_of({{"PROFSND_BUFR", "Yes"}}), s, &where, "/nonexistent"), "");
+  EXPECT_TRUE(s.write_bufr);
+  EXPECT_EQ(build_run_settings(parse_options({}), environment_of({{"PROFSND_BUFR", "maybe"}}), s, &where, "/nonexistent"),
+            "PROFSND_BUFR=maybe: not yes or no");
+}
+
+TEST(RunSettingsBuild, ASettingsFileThatIsThereButCannotBeReadIsAnError) {
+  TempDir dir;
+  ChangeDir in(dir.path());
+  RunSettings s;
+  // A link to nothing in the working folder is not a missing file.
+  ASSERT_EQ(::symlink("gone.conf", "profsnd.conf"), 0);
+  EXPECT_EQ(build_run_settings(parse_options({}), environment_of({}), s, nullptr, "/nonexistent"),
+            "settings file profsnd.conf: No such file or directory");
+  std::filesystem::remove("profsnd.conf");
+  std::filesystem::create_directory("profsnd.conf");
+  EXPECT_EQ(build_run_settings(parse_options({}), environment_of({}), s, nullptr, "/nonexistent"),
+            "settings file profsnd.conf: Is a directory");
+}
+
 TEST(RunSettingsBuild, FileThenEnvironmentThenOptions) {
   TempDir dir;
   ChangeDir in(dir.path());
@@ -149,7 +320,7 @@ TEST(RunSettingsBuild, FileThenEnvironmentThenOptions) {
   // PROFSND_CONFIG names another; --config wins over it.
   EXPECT_EQ(build_run_settings(parse_options({}), environment_of({{"PROFSND_CONFIG", "named.conf"}}), s), "");
   EXPECT_FLOAT_EQ(s.limits[kMinSalt], 30.0f);
-  EXPECT_FLOAT_EQ(s.limits[kMaxSalt], 37.0f);
+  EXPECT_FLOAT_EQ(s.limits[kMaxSalt], 38.0f);  // ./profsnd.conf's, read before it
   EXPECT_EQ(build_run_settings(parse_options({"--config", "given.conf"}),
                                environment_of({{"PROFSND_CONFIG", "nosuch.conf"}, {"PROFSND_BUFR", "1"}}), s),
             "");
@@ -177,8 +348,9 @@ TEST(RunSettingsBuild, OptionValuesThatAreNotValidAreNamed) {
       {{"--limit", "call-sign=ABC"}, "--limit call-sign=ABC: unknown limit ("},
       {{"--limit", "min-salinity=2O"}, "--limit min-salinity=2O: not a number"},
       {{"--limit", "temp-tolerance=0"}, "--limit temp-tolerance=0: not greater than 0 and at most 4.0"},
-      {{"--call-sign", "ABCDEFGHIJ"}, "--call-sign ABCDEFGHIJ: longer than the 9 characters"},
-      {{"--call-sign", ""}, "--call-sign : no call sign"},
+      {{"--call-sign", "ABCDEFGHIJ"}, "--call-sign ABCDEFGHIJ: not a call sign (3 to 9 letters and digits)"},
+      {{"--call-sign", ""}, "--call-sign : not a call sign"},
+      {{"--call-sign", "]"}, "--call-sign ]: not a call sign"},
       {{"--position", "47 30.5 010 15.2 E"}, "--position \"47 30.5 010 15.2 E\": not a position"},
       {{"--position", "91 00 N 010 00 E"}, "--position \"91 00 N 010 00 E\": not a position"},
   };

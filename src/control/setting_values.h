@@ -1,13 +1,12 @@
-// The settings a run can be given before it starts (options and the
-// settings file): each value checked as the place that uses it would check
+// The checks of the settings' values (options, settings files, the
+// environment): each value checked as the place that uses it would check
 // it, so that a value that is not valid is refused at start-up, never
 // replaced by a default in the middle of a run.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
-
-#include "state/run_settings.h"
 
 namespace profsnd {
 
@@ -17,22 +16,22 @@ std::string read_limit_value(std::string_view text, float& value);
 // A tolerance: read as a limit, and more than 0 and at most 4.0.
 std::string read_tolerance_value(std::string_view text, float& value);
 
-// Sets one named setting. names_file: the names of the settings file
-// (call-sign, bufr and the BUFR settings too) rather than only the limits
-// and tolerances that --limit takes. Empty when set; else what is wrong.
-std::string apply_setting(RunSettings& settings, std::string_view name, std::string_view value,
-                          bool names_file);
-
-// The call sign as the report writes it (upper-cased, 1 to 9 characters
-// without blanks); empty when valid, else what is wrong.
+// The one rule for a ship's call sign, wherever it comes from (argument D,
+// the question, --call-sign, the call-sign setting): 3 to 9 letters and
+// digits, the form of an ITU call sign, upper-cased.
+inline constexpr std::string_view kCallSignRule = "3 to 9 letters and digits";
+// The call sign upper-cased; nothing when the text breaks the rule.
+std::optional<std::string> checked_call_sign(std::string_view text);
+// The same as a setting's check: empty when valid, else what is wrong.
 std::string read_call_sign(std::string_view text, std::string& call_sign);
+
 // A picture's file name: a .png, .svg or .pdf file (%s may stand for the
 // report's name); empty when valid, else what is wrong.
 std::string read_picture_name(std::string_view text, std::string& picture);
 // A position as the typed-position question takes it.
 std::string read_position(std::string_view text, std::string& position);
 
-// The names of the limits and tolerances, for the help text.
-std::string limit_names_list();
+// yes/no, on/off, true/false, 1/0 in any case.
+std::optional<bool> read_switch(std::string_view text);
 
 }  // namespace profsnd

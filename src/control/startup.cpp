@@ -52,8 +52,8 @@ void start_up(Run& run) {
   set_console_colours(run);
   trap_critical_errors();
   // The tolerances of the settings are the rows' starting values too.
-  if (run.settings.temp_tolerance) run.header.temp_tolerance = *run.settings.temp_tolerance;
-  if (run.settings.salt_tolerance) run.header.salt_tolerance = *run.settings.salt_tolerance;
+  run.header.temp_tolerance = run.settings.temp_tolerance;
+  run.header.salt_tolerance = run.settings.salt_tolerance;
   read_command_line(run);
 }
 

@@ -605,6 +605,11 @@ std::optional<std::string> read_file_bytes(std::string_view name, int* error) {
   return data;
 }
 
+bool entry_present(std::string_view name) {
+  struct stat st;
+  return ::lstat(std::string(name).c_str(), &st) == 0;
+}
+
 namespace {
 constexpr std::size_t kReadBlock = 1 << 16;
 }

@@ -150,6 +150,10 @@ int write_file_replacing(std::string_view name, std::string_view bytes);
 // Reads a whole file; nullopt when it cannot be opened (errno in *error).
 std::optional<std::string> read_file_bytes(std::string_view name, int* error = nullptr);
 
+// True when the folder holds an entry of exactly this name, a link whose
+// target is missing included.
+bool entry_present(std::string_view name);
+
 enum class LineRead { ok, end_of_file, error };
 
 // The data-file channel: one text file open for reading, line by line.

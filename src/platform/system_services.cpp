@@ -42,9 +42,7 @@ bool is_executable_file(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-bool on_path(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string_view dirs = path ? path : "/usr/bin:/bin";
+bool on_path(const std::string& name, std::string_view dirs) {
   for (;;) {
     std::size_t end = dirs.find(':');
     std::string_view dir = dirs.substr(0, end);
@@ -68,7 +66,8 @@ constexpr const char* kPrinterShell = "/bin/sh";
 
 }  // namespace
 
-ConfiguredPrinter::ConfiguredPrinter(std::string target) : target_(std::move(target)) {
+ConfiguredPrinter::ConfiguredPrinter(std::string target, std::string_view search_path)
+    : target_(std::move(target)) {
   if (target_.empty()) return;
   struct stat st;
   if (target_[0] == '|') {
@@ -80,7 +79,7 @@ ConfiguredPrinter::ConfiguredPrinter(std::string target) : target_(std::move(tar
   } else if (target_.find(' ') != std::string::npos) {
     is_command_ = true;
   } else {
-    is_command_ = target_.find('/') == std::string::npos && on_path(target_);
+    is_command_ = target_.find('/') == std::string::npos && on_path(target_, search_path.empty() ? "/usr/bin:/bin" : search_path);
   }
 }
 
@@ -177,16 +176,15 @@ void ConfiguredPrinter::end_job() {
   failed_ = false;
 }
 
-std::string SystemShell::shell_path() {
-  const char* shell = std::getenv("SHELL");
-  if (shell && *shell && is_executable_file(shell)) return shell;
+std::string SystemShell::shell_path(const std::string& user_shell) {
+  if (!user_shell.empty() && is_executable_file(user_shell)) return user_shell;
   if (is_executable_file("/bin/sh")) return "/bin/sh";
   return "";
 }
 
 int SystemShell::run_command(std::string_view command) {
   std::string text(command.substr(0, kCommandLength));
-  std::string sh = shell_path();
+  std::string sh = shell_path(user_shell_);
   if (sh.empty()) return 10;
   // The shell reports through this pipe when it could not be started.
   int report[2];

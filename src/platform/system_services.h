@@ -32,16 +32,17 @@ class BellSpeaker : public Speaker {
   int divisor_ = 0;
 };
 
-// The first printer port, from the setting PROFSND_PRINTER:
+// The first printer port, from the printer setting (PROFSND_PRINTER):
 // - "|command" or a text with blanks that names no existing file: a command
 //   run through /bin/sh that gets the bytes on its standard input, one
 //   command per print job (for example "lp -d ship");
 // - a bare name found as a program on PATH (for example "lp"): the same;
 // - anything else: a device or file, bytes appended.
-// No setting means no printer.
+// No setting means no printer. search_path is the PATH the programs are
+// looked for on.
 class ConfiguredPrinter : public PrinterPort {
  public:
-  explicit ConfiguredPrinter(std::string target);
+  explicit ConfiguredPrinter(std::string target, std::string_view search_path = "/usr/bin:/bin");
   ~ConfiguredPrinter() override;
   ConfiguredPrinter(const ConfiguredPrinter&) = delete;
   ConfiguredPrinter& operator=(const ConfiguredPrinter&) = delete;
@@ -70,13 +71,16 @@ class ConfiguredPrinter : public PrinterPort {
 class SystemShell : public Shell {
  public:
   static constexpr std::size_t kCommandLength = 76;
-  explicit SystemShell(Console& console) : console_(console) {}
+  // user_shell: the SHELL of the environment (empty when unset).
+  SystemShell(Console& console, std::string user_shell) : console_(console), user_shell_(std::move(user_shell)) {}
   int run_command(std::string_view command) override;
-  // The shell that run_command uses; empty when there is none.
-  static std::string shell_path();
+  // The shell that run_command uses: the user's when it can run, else
+  // /bin/sh; empty when there is none.
+  static std::string shell_path(const std::string& user_shell);
 
  private:
   Console& console_;
+  std::string user_shell_;
 };
 
 }  // namespace profsnd

@@ -100,9 +100,8 @@ std::string recording_shell(const TempDir& dir) {
 
 TEST(SystemShellTest, OnlyTheFirstSeventySixCharactersAreRun) {
   TempDir dir;
-  ScopedEnv shell("SHELL", recording_shell(dir));
   KeyListConsole c;
-  SystemShell s(c);
+  SystemShell s(c, recording_shell(dir));
   std::string command = "echo " + std::string(95, 'x');
   EXPECT_EQ(s.run_command(command), 0);
   EXPECT_EQ(read_text(dir.file("got")), command.substr(0, 76));
@@ -113,9 +112,8 @@ TEST(SystemShellTest, OnlyTheFirstSeventySixCharactersAreRun) {
 
 TEST(SystemShellTest, TheCommandsOwnFailureIsNotTheStatus) {
   TempDir dir;
-  ScopedEnv shell("SHELL", "/bin/sh");
   KeyListConsole c;
-  SystemShell s(c);
+  SystemShell s(c, "/bin/sh");
   EXPECT_EQ(s.run_command("exit 3"), 0);
   EXPECT_EQ(s.run_command("echo ran > " + dir.file("out")), 0);
   EXPECT_EQ(read_text(dir.file("out")), "ran\n");
@@ -125,15 +123,14 @@ TEST(SystemShellTest, AShellThatCannotStartGivesItsErrorCode) {
   TempDir dir;
   dir.write("broken", std::string("\x7f\x01\x02garbage", 10));
   ::chmod(dir.file("broken").c_str(), 0755);
-  ScopedEnv shell("SHELL", dir.file("broken"));
   KeyListConsole c;
-  EXPECT_EQ(SystemShell(c).run_command("true"), ENOEXEC);
+  EXPECT_EQ(SystemShell(c, dir.file("broken")).run_command("true"), ENOEXEC);
   EXPECT_EQ(c.resumes, 1);
 }
 
 TEST(SystemShellTest, AMissingUserShellFallsBackToBinSh) {
-  ScopedEnv shell("SHELL", "/nonexistent/shell");
-  EXPECT_EQ(SystemShell::shell_path(), "/bin/sh");
+  EXPECT_EQ(SystemShell::shell_path("/nonexistent/shell"), "/bin/sh");
+  EXPECT_EQ(SystemShell::shell_path(""), "/bin/sh");
 }
 
 }  // namespace

@@ -74,9 +74,8 @@ short pc_colour(int c, bool bright_colours) {
 
 }  // namespace
 
-bool terminal_wanted() {
-  const char* term = std::getenv("TERM");
-  if (!term || !*term || std::strcmp(term, "dumb") == 0) return false;
+bool terminal_wanted(std::string_view term) {
+  if (term.empty() || term == "dumb") return false;
   return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 }
 

@@ -17,7 +17,7 @@ namespace profsnd {
 
 // True when the terminal console fits: standard input and output are
 // terminals and TERM names a terminal that can be addressed (not "dumb").
-bool terminal_wanted();
+bool terminal_wanted(std::string_view term);
 
 class TerminalConsole : public ScreenConsole {
  public:

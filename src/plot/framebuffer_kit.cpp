@@ -74,12 +74,6 @@ bool cut_segment(double& x0, double& y0, double& x1, double& y1, double left, do
 
 }  // namespace
 
-KitOptions kit_options_from_environment() {
-  KitOptions options;
-  if (const char* folder = std::getenv("PROFSND_SNAPSHOTS")) options.snapshot_folder = folder;
-  return options;
-}
-
 FramebufferKit::FramebufferKit(Console& console, KitOptions options)
     : console_(console), options_(std::move(options)) {}
 
@@ -90,7 +84,7 @@ FramebufferKit::~FramebufferKit() {
 void FramebufferKit::open_display_once() {
   if (display_tried_) return;
   display_tried_ = true;
-  display_ = options_.open_display ? options_.open_display() : open_best_display();
+  display_ = options_.open_display ? options_.open_display() : open_best_display(false);
   // An operator at a terminal without a desktop would otherwise face a
   // screen that waits for keys and shows no plot.
   if (display_ && display_->name() == "headless" && console_.has_screen()) {

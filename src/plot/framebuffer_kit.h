@@ -18,14 +18,11 @@ namespace profsnd {
 struct KitOptions {
   // Folder for the numbered PNG snapshots of completed drawings; empty: none.
   std::string snapshot_folder;
-  // Opens the display at the first start_graphics; empty: open_best_display.
+  // Opens the display at the first start_graphics; empty: the headless display.
   std::function<std::unique_ptr<Display>()> open_display;
   // How the snapshots find libpng (a test gives one that fails).
   PngLoader png_loader = load_png;
 };
-
-// Reads PROFSND_SNAPSHOTS (snapshot folder) from the environment.
-KitOptions kit_options_from_environment();
 
 class FramebufferKit : public GraphicsKit, private DisplayInput {
  public:

@@ -114,11 +114,11 @@ class Display {
   virtual std::string_view name() const = 0;
 };
 
-// The display the run uses: the SDL2 window when a display is available
-// (DISPLAY or WAYLAND_DISPLAY set, libSDL2 loadable, the window opens),
-// else the headless one. PROFSND_DISPLAY=headless forces headless. Nothing
-// is loaded before the first call.
-std::unique_ptr<Display> open_best_display();
+// The display the run uses: the SDL2 window when one is wanted (a desktop
+// is there and the display setting is not headless), libSDL2 loads and the
+// window opens; else the headless one. Nothing is loaded before the first
+// call.
+std::unique_ptr<Display> open_best_display(bool window_wanted);
 
 // ---------------------------------------------------------------------------
 // The print path behind print_screen. select_printer_driver names the

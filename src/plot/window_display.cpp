@@ -56,18 +56,10 @@ class WindowDisplay : public Display {
   std::vector<std::uint8_t> rgb_;
 };
 
-bool desktop_present() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 && *x11) || (wayland && *wayland);
-}
-
 }  // namespace
 
-std::unique_ptr<Display> open_best_display() {
-  const char* choice = std::getenv("PROFSND_DISPLAY");
-  bool headless = choice && std::strcmp(choice, "headless") == 0;
-  if (!headless && desktop_present()) {
+std::unique_ptr<Display> open_best_display(bool window_wanted) {
+  if (window_wanted) {
     std::string why;
     if (auto window = SdlWindow::open(kScreenWidth, kScreenHeight, kWindowTitle, why))
       return std::make_unique<WindowDisplay>(std::move(window));

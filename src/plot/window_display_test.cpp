@@ -23,6 +23,13 @@
 namespace profsnd {
 namespace {
 
+// The kit of a run on a desktop: the window wanted.
+KitOptions window_options() {
+  KitOptions options;
+  options.open_display = [] { return open_best_display(true); };
+  return options;
+}
+
 using testing::TempDir;
 using testing::TestRun;
 using testing::VirtualDisplay;
@@ -95,11 +102,10 @@ TEST(WindowDisplay, WindowShowsThePlotAndFeedsKeysAndMouse) {
   if (!x.start()) GTEST_SKIP() << "Xvfb does not start here";
   setenv("DISPLAY", x.name().c_str(), 1);
   unsetenv("WAYLAND_DISPLAY");
-  unsetenv("PROFSND_DISPLAY");
 
   TestRun t;
   fill_cast(t.run);
-  FramebufferKit kit(t.console);
+  FramebufferKit kit(t.console, window_options());
   kit.init_locator(locator::kMouse, 2);
   int op = -1, err = -1;
   kit.inquire_error(op, err);
@@ -219,10 +225,9 @@ TEST(WindowDisplay, ClosingTheWindowIsOneEsc) {
   if (!x.start()) GTEST_SKIP() << "Xvfb does not start here";
   setenv("DISPLAY", x.name().c_str(), 1);
   unsetenv("WAYLAND_DISPLAY");
-  unsetenv("PROFSND_DISPLAY");
 
   TestRun t;
-  FramebufferKit kit(t.console);
+  FramebufferKit kit(t.console, window_options());
   kit.start_graphics(6);
   ASSERT_NE(kit.display(), nullptr);
   ASSERT_EQ(kit.display()->name(), "window") << "the SDL2 window did not open on " << x.name();

@@ -1,7 +1,9 @@
 // The settings of a run: built once before the run, in this order, from the
-// built-in defaults, the settings file, the environment, the options and the
-// positional arguments, and only read after that. No layer below control/
-// reads an option, the environment or the settings file itself.
+// built-in defaults, the settings files, the environment, the options and
+// the positional arguments, and only read after that. No layer below
+// control/ reads an option, the environment or a settings file itself.
+// Each field is filled by one row of control/settings_table.cpp; its initial
+// value here is that row's default.
 #pragma once
 
 #include <cstdint>
@@ -27,10 +29,10 @@ struct BufrSettings {
 struct RunSettings {
   // The dialog's defaults for the ten limit rows.
   QcLimits limits;
-  // Tolerances given by an option or the settings file (the dialog's
-  // defaults otherwise, and arguments F and G win over them).
-  std::optional<float> temp_tolerance;
-  std::optional<float> salt_tolerance;
+  // The dialog's defaults for the tolerance rows (arguments F and G win
+  // over them).
+  float temp_tolerance = 0.01f;
+  float salt_tolerance = 0.04f;
   // The ship's call sign (--call-sign, call-sign); empty when none is known.
   // In the transmission-system mode the report keeps the placeholder that
   // the transmission system fills in, and the call sign goes into the BUFR
@@ -49,6 +51,22 @@ struct RunSettings {
   // (plot-scales = shared) instead of salinity on a scale of its own.
   bool plot_shared_scale = false;
   BufrSettings bufr;
+  // The printer port: a device or file (ESC/P graphics appended), or a
+  // command that prints a PNG; empty: no printer.
+  std::string printer;
+  // "headless": the plot never opens a window; "auto": one where a desktop is.
+  std::string display = "auto";
+  // A folder for a PNG of each finished drawing of the plot; empty: none.
+  std::string snapshots;
+};
+
+// What the platform needs to know of the environment it runs in, read with
+// the settings in control/ (nothing below it calls getenv).
+struct HostEnvironment {
+  std::string term;        // TERM
+  bool desktop = false;    // DISPLAY or WAYLAND_DISPLAY set
+  std::string shell;       // SHELL
+  std::string path;        // PATH (empty: unset)
 };
 
 }  // namespace profsnd

@@ -95,7 +95,7 @@ TEST(CommandLineE2e, OptionAfterThePositionalWordsEndsTheRunWithCodeTwo) {
     EXPECT_EQ(r.exit_code, 2) << r.output;
     EXPECT_EQ(r.output, "");
     EXPECT_EQ(r.errors, "profsnd: options go before the input file: " + args.back() +
-                            " (profsnd --help lists the options)\n");
+                            ". Try 'profsnd --help'.\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.DAT")));
   }
 }

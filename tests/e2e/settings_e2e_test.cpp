@@ -162,7 +162,7 @@ TEST(SteeredRun, ValuesThatAreNotValidEndTheRunBeforeItStarts) {
       {{"--limit", "salinity=20"}, "", "--limit salinity=20: unknown limit (min-depth, max-depth, "},
       {{"--limit", "salt-tolerance=0"}, "", "--limit salt-tolerance=0: not greater than 0 and at most 4.0"},
       {{"--position", "47 30.5 N"}, "", "--position \"47 30.5 N\": not a position (dd mm.mm N ddd mm.mm E)"},
-      {{"--call-sign", "LONGERTHAN9"}, "", "--call-sign LONGERTHAN9: longer than the 9 characters"},
+      {{"--call-sign", "LONGERTHAN9"}, "", "--call-sign LONGERTHAN9: not a call sign (3 to 9 letters and digits)"},
       {{"--picture", "cast.gif"}, "", "--picture cast.gif: not a .png, .svg or .pdf file name"},
       {{"--config", "nosuch.conf"}, "", "settings file nosuch.conf: No such file or directory"},
       {{}, "# ship\nmin-salinity = 20\nmax-salinty = 37\n", "profsnd.conf:3: max-salinty = 37: unknown setting"},
