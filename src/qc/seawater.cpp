@@ -3,7 +3,7 @@
 // Millero and others, the lapse rate of Bryden (1973) integrated by
 // Fofonoff's fourth-order Runge-Kutta step for potential temperature, and
 // the freezing point of Millero (1978).
-#include "profile/seawater.h"
+#include "qc/seawater.h"
 
 #include <cmath>
 

@@ -5,8 +5,8 @@
 // technical papers in marine science 44 (1983) give them. Temperatures are
 // IPTS-68 (t68_from_t90 in profile/practical_salinity.h turns ITS-90 into
 // it), salinities practical salinity, pressures sea pressure in decibars.
-// Practical salinity itself and depth from pressure are their own files
-// beside this one.
+// It lives in qc/, below the readers, because the quality-control checks
+// need it; practical salinity and depth from pressure stay in profile/.
 #pragma once
 
 namespace profsnd {

@@ -1,4 +1,4 @@
-#include "profile/seawater.h"
+#include "qc/seawater.h"
 
 #include <gtest/gtest.h>
 
