@@ -86,14 +86,16 @@ int open_input(Run& run, std::size_t i) {
 }
 
 // Saves the configuration after an XCTD file so that the drop number
-// survives the run. A failed save fails the pass; a failed read stays failed
-// whatever the save gives, so a profile that was not read is never processed.
+// survives the run. A save that fails (the operator did not abort at the
+// warning) costs the drop number, not the cast: the pass goes on with a
+// record saying so. A batch run keeps an existing CFSYS.CFG up to date but
+// makes none: run over a folder of casts, it would leave one in the data.
 void save_drop_number(Run& run) {
-  StationHeader& h = run.header;
-  const std::int16_t read_status = h.status;
-  h.status = static_cast<std::int16_t>(save_config(run));
-  if (h.status != 0) note_refusal(run, "CFSYS.CFG could not be written");
-  if (read_status != 0) h.status = read_status;
+  if (run.console().answers_by_default() && file_kind(kConfigName) == FileKind::missing) return;
+  if (int error = save_config(run))
+    write_record(run.console(), FreeForm() << "Drop number" << static_cast<int>(run.config.drop_number())
+                                           << "not kept: " + std::string(kConfigName) + ": " +
+                                                  file_error_reason(error));
 }
 
 // Reads the file of one pass; 0, else the error of the open that failed.

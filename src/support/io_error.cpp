@@ -6,6 +6,7 @@
 #include "runtime/edit_format.h"
 #include "runtime/run_stop.h"
 #include "support/config_file.h"
+#include "support/file_open.h"
 #include "support/yes_no.h"
 
 namespace profsnd {
@@ -21,8 +22,10 @@ bool show_io_error(Run& run, std::string_view name, std::string_view action, int
     beep(run);
   }
   c.set_cursor(12, 1);
+  // The code as the file layer gives it, then the system's words for it.
   write_record(c, " " + std::string(kIoErrorTitle) + format_i(status, 6) + "  " +
-                      std::string(action) + " " + std::string(name));
+                      std::string(action) + " " + std::string(trimmed(name)) + ": " +
+                      file_error_reason(status));
   return ask_yes_no(run, "Do you want to abort program");
 }
 

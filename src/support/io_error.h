@@ -19,7 +19,8 @@ inline constexpr std::string_view kWritingAction = "writing ";
 int report_write_error(Run& run, std::string_view name, int status);
 
 // The warning screen: "WARNING!" on rows 10 and 20, a beep after each row,
-// the error line on row 12, and the abort question. True when the operator
+// the error line on row 12 (the code, the action, the name and the
+// system's reason), and the abort question. True when the operator
 // chose to abort.
 bool show_io_error(Run& run, std::string_view name, std::string_view action, int status);
 

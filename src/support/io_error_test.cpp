@@ -46,7 +46,7 @@ TEST(ShowIoError, WarningRowsBeepsErrorLineAndQuestion) {
   EXPECT_EQ(first, expected);
   ASSERT_FALSE(t.console.cursor_moves.empty());
   EXPECT_EQ(t.console.cursor_moves[0], (std::pair<int, int>{12, 1}));
-  EXPECT_NE(t.console.transcript().find("I/O ERROR        13  writing  CFSYS.CFG\n"
+  EXPECT_NE(t.console.transcript().find("I/O ERROR        13  writing  CFSYS.CFG: Permission denied\n"
                                         "\nDo you want to abort program(Y/N)>N\n"),
             std::string::npos)
       << t.console.transcript();
@@ -75,17 +75,17 @@ TEST(ShowIoError, OnTheScreen) {
     }
   }
   EXPECT_EQ(s.row_text(5), std::string(80, ' '));
-  EXPECT_EQ(s.row_text(12).rfind("I/O ERROR        13  writing  CFSYS.CFG   ", 0), 0u);
+  EXPECT_EQ(s.row_text(12).rfind("I/O ERROR        13  writing  CFSYS.CFG: Permission denied ", 0), 0u);
   // The question starts a new line after the one the error line ended.
   EXPECT_EQ(s.row_text(13), std::string(80, ' '));
   EXPECT_EQ(s.row_text(14).rfind("Do you want to abort program(Y/N)>N", 0), 0u) << s.row_text(14);
   EXPECT_EQ(speaker.tones, (std::vector<int>{1000, 1000}));
 }
 
-TEST(ShowIoError, NameIsShownAtItsFullLength) {
+TEST(ShowIoError, TheSystemsReasonFollowsTheName) {
   TestRun t("n\n");
   EXPECT_FALSE(show_io_error(t.run, "CFSYS.CFG   ", "writing ", 5));
-  EXPECT_NE(t.transcript().find("I/O ERROR         5  writing  CFSYS.CFG   \n"), std::string::npos);
+  EXPECT_NE(t.transcript().find("I/O ERROR         5  writing  CFSYS.CFG: Input/output error\n"), std::string::npos);
 }
 
 TEST(ReportWriteError, AbortClearsTheByteSavesAndStopsWithCodeZero) {

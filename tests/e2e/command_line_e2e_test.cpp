@@ -274,20 +274,45 @@ TEST(ConfigFileE2e, ShortOrMissingFileRunsOnAndTheSaveWritesTheWholeBlock) {
 }
 
 // A CFSYS.CFG that cannot be written: a folder of that name (fails for every
-// user, root included).
-TEST(ConfigFileE2e, SaveThatFailsShowsTheWarningAndTheRunGoesOnWithoutReport) {
+// user, root included). The drop number is lost, not the cast.
+TEST(ConfigFileE2e, SaveThatFailsShowsTheWarningAndTheRunGoesOnWithItsReport) {
   TempDir dir;
   copy_fixture(dir, "XCTD1.CSV");
   std::filesystem::create_directory(dir.file("CFSYS.CFG"));
-  auto r = run_profsnd({"OBSN4"}, kTskUpToSave + "N\n" + "N\n", dir.path());
-  EXPECT_EQ(r.exit_code, 1) << r.output;
+  auto r = run_profsnd({"OBSN4"}, kTskUpToSave + "N\n" + rows(1) + "N\n" + rows(1) + "N\n", dir.path());
+  EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(count_of(r.output, "WARNING!"), 8u);
-  EXPECT_NE(r.output.find("I/O ERROR    "), std::string::npos);
-  EXPECT_NE(r.output.find("  writing  CFSYS.CFG\n"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("Do you want to abort program(Y/N)>N"), std::string::npos);
-  EXPECT_EQ(r.output.find("Plot profiles"), std::string::npos);
-  EXPECT_NE(r.output.find("Change tolerences and/or limits(Y/N)>N"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(dir.file("TESAC.DAT")));
+  EXPECT_NE(r.output.find("I/O ERROR        21  writing  CFSYS.CFG: Is a directory\n"), std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("Do you want to abort program(Y/N)>N\nDrop number 18 not kept: CFSYS.CFG: Is a directory\n"),
+            std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Plot profiles(Y/N)>N"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("TESAC.DAT")));
+}
+
+// A batch run updates the CFSYS.CFG of its folder but makes none; one that
+// cannot be written is answered N at the warning and the report is made.
+TEST(ConfigFileE2e, BatchRunsKeepTheirReportWhateverBecomesOfTheDropNumber) {
+  TempDir dir;
+  copy_fixture(dir, "XCTD1.CSV");
+  const std::vector<std::string> args = {"--batch", "xctd1.csv", "X", "X", "CALL", "OUT.DAT"};
+  auto r = run_profsnd(args, "", dir.path());
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("CFSYS.CFG")));
+  const std::string image = sample_config();
+  dir.write("CFSYS.CFG", image);
+  r = run_profsnd(args, "", dir.path());
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  std::string expected = image;
+  expected[2] = 0;  // the drop number a batch run answers
+  EXPECT_EQ(read_text(dir.file("CFSYS.CFG")), expected);
+  std::filesystem::remove(dir.file("CFSYS.CFG"));
+  std::filesystem::create_directory(dir.file("CFSYS.CFG"));
+  std::filesystem::remove(dir.file("OUT.DAT"));
+  r = run_profsnd(args, "", dir.path());
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_NE(r.output.find("Drop number 0 not kept: CFSYS.CFG: Is a directory\n"), std::string::npos) << r.output;
+  EXPECT_TRUE(std::filesystem::exists(dir.file("OUT.DAT")));
 }
 
 TEST(ConfigFileE2e, AbortFromTheWarningStopsWithCodeZero) {

@@ -244,15 +244,14 @@ TEST(BatchOutcome, AReportAndItsMessage) {
 
 // A configuration that cannot be saved after an XCTD file fails the pass,
 // and the line names it.
-TEST(BatchOutcome, AConfigurationThatCannotBeSavedIsTheReason) {
+// The drop number is lost, not the report.
+TEST(BatchOutcome, AConfigurationThatCannotBeSavedCostsNoReport) {
   TempDir dir;
   dir.write("CAST.EDF", read_text(source_path("tests/fixtures/edf/data_fields.edf")));
-  testing::ProfsndProcess::Options options;
-  options.file_size_limit = 0;
-  testing::ProfsndProcess run({"--batch", "CAST.EDF", "X", "X", "SHIP1", "O.TES"}, dir.path(), options);
-  EXPECT_EQ(run.wait(), 1) << run.output();
-  EXPECT_TRUE(run.output().ends_with("profsnd: CAST.EDF: no report: CFSYS.CFG could not be written\n"))
-      << run.output();
+  std::filesystem::create_directory(dir.file("CFSYS.CFG"));
+  auto r = run_profsnd({"--batch", "CAST.EDF", "X", "X", "SHIP1", "O.TES"}, "", dir.path());
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_TRUE(outcome_of(r).starts_with("profsnd: CAST.EDF: report O.TES,")) << r.errors;
 }
 
 // Two levels that share a whole metre become one level of the report: the
