@@ -352,7 +352,7 @@ TEST(RunSettingsBuild, OptionValuesThatAreNotValidAreNamed) {
       {{"--call-sign", ""}, "--call-sign : not a call sign"},
       {{"--call-sign", "]"}, "--call-sign ]: not a call sign"},
       {{"--position", "47 30.5 010 15.2 E"}, "--position \"47 30.5 010 15.2 E\": not a position"},
-      {{"--position", "91 00 N 010 00 E"}, "--position \"91 00 N 010 00 E\": not a position"},
+      {{"--position", "91 00 N 010 00 E"}, "--position \"91 00 N 010 00 E\": a latitude past the pole"},
   };
   TempDir dir;
   ChangeDir in(dir.path());

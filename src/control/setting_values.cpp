@@ -58,6 +58,7 @@ std::string read_call_sign(std::string_view text, std::string& call_sign) {
 
 std::string read_position(std::string_view text, std::string& position) {
   const std::string upper = upper_cased(std::string(text));
+  if (std::string why = typed_position_fault(upper); !why.empty()) return why;
   if (!parse_typed_position(upper)) return "not a position (dd mm.mm N ddd mm.mm E)";
   position = upper;
   return {};

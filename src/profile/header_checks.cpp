@@ -103,14 +103,65 @@ std::optional<ParsedPosition> parse_position_text(std::string_view t, std::strin
   return ParsedPosition{static_cast<std::int16_t>(whole_degrees), mins, hemisphere};
 }
 
-std::optional<TypedPosition> parse_typed_position(std::string_view answer) {
-  std::string text = upper_cased(std::string(trimmed(answer)));
-  std::string_view t = text;
+namespace {
+std::optional<TypedPosition> split_typed_position(std::string_view t, int lat_limit, int lon_limit);
+}  // namespace
+
+std::string typed_position_fault(std::string_view answer) {
+  const std::string text = upper_cased(std::string(trimmed(answer)));
+  // The numbers and hemisphere words in their order: n a number, L the
+  // latitude's letter, G the longitude's.
+  std::string order;
+  for (std::size_t p = 0; p < text.size();) {
+    const char c = text[p];
+    if (c == '+' || c == '-')
+      return std::string("a sign (") + c + ") is no part of a position: the hemisphere letter gives the side";
+    if (c == ',' && p > 0 && is_digit(text[p - 1]) && p + 1 < text.size() && is_digit(text[p + 1]))
+      return "a decimal comma: write the fraction with a point";
+    std::size_t end = p + 1;
+    if (is_digit(c) || c == '.') {
+      while (end < text.size() && (is_digit(text[end]) || text[end] == '.')) ++end;
+      if (text.substr(p, end - p) != ".") order += 'n';
+    } else if (is_letter(c)) {
+      while (end < text.size() && is_letter(text[end])) ++end;
+      const std::string_view word = std::string_view(text).substr(p, end - p);
+      if (word == "N" || word == "S" || word == "NORTH" || word == "SOUTH") order += 'L';
+      if (word == "E" || word == "W" || word == "EAST" || word == "WEST") order += 'G';
+    }
+    p = end;
+  }
+  // Up to three numbers each, all after their letters or all before them.
+  auto numbers = [](std::string_view s) { return !s.empty() && s.size() <= 3 &&
+                                                 s.find_first_not_of('n') == std::string_view::npos; };
+  const std::size_t lat = order.find('L'), lon = order.find('G');
+  if (lat == std::string::npos || lon == std::string::npos || lon < lat ||
+      order.find_first_of("LG", lon + 1) != std::string::npos || order.find('L', lat + 1) < lon)
+    return {};  // the letters themselves are the reader's to refuse
+  const std::string_view o = order;
+  const bool letters_after = numbers(o.substr(0, lat)) && numbers(o.substr(lat + 1, lon - lat - 1)) &&
+                             lon + 1 == o.size();
+  const bool letters_before = lat == 0 && numbers(o.substr(1, lon - 1)) && numbers(o.substr(lon + 1));
+  if (!letters_after && !letters_before) return "a number too many or out of its place (dd mm.mm N ddd mm.mm E)";
+  // A position that reads but lies past the pole or the date line.
+  if (auto p = split_typed_position(text, 9999, 9999)) {
+    if (!position_possible(p->latitude.degrees, p->latitude.minutes, 90))
+      return "a latitude past the pole (90 00 at most)";
+    if (!position_possible(p->longitude.degrees, p->longitude.minutes, 180))
+      return "a longitude past the date line (180 00 at most)";
+  }
+  return {};
+}
+
+namespace {
+
+// The latitude and longitude of an upper-cased typed text, each degree
+// number at most its limit.
+std::optional<TypedPosition> split_typed_position(std::string_view t, int lat_limit, int lon_limit) {
   auto both = [&](std::size_t split) -> std::optional<TypedPosition> {
     if (split == std::string_view::npos || split > t.size()) return std::nullopt;
     char lat_letter = ' ', lon_letter = ' ';
-    auto lat = parse_position_text(t.substr(0, split), "NS", 90, lat_letter, true);
-    auto lon = parse_position_text(t.substr(split), "WE", 180, lon_letter, true);
+    auto lat = parse_position_text(t.substr(0, split), "NS", lat_limit, lat_letter, true);
+    auto lon = parse_position_text(t.substr(split), "WE", lon_limit, lon_letter, true);
     if (!lat || !lon) return std::nullopt;
     return TypedPosition{*lat, *lon};
   };
@@ -119,6 +170,14 @@ std::optional<TypedPosition> parse_typed_position(std::string_view answer) {
   std::size_t lat_letter = t.find_first_of("NS");
   if (auto p = both(lat_letter == std::string_view::npos ? lat_letter : lat_letter + 1)) return p;
   return both(t.find_first_of("WE"));
+}
+
+}  // namespace
+
+std::optional<TypedPosition> parse_typed_position(std::string_view answer) {
+  if (!typed_position_fault(answer).empty()) return std::nullopt;
+  const std::string text = upper_cased(std::string(trimmed(answer)));
+  return split_typed_position(text, 90, 180);
 }
 
 void write_position_read(Run& run, std::int16_t degrees, float minutes, char hemisphere) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "cast/cast_facts.h"
@@ -45,6 +46,11 @@ struct TypedPosition {
   ParsedPosition latitude, longitude;
 };
 std::optional<TypedPosition> parse_typed_position(std::string_view answer);
+// What keeps a typed position from being read as typed, in a few words, or
+// empty: a sign (the hemisphere letter gives the side), a decimal comma, a
+// number too many or before a letter that should lead (47 30 N 12 30 E 5).
+// parse_typed_position refuses such a text.
+std::string typed_position_fault(std::string_view answer);
 
 // The record " Position read=" with degrees, minutes and hemisphere.
 void write_position_read(Run& run, std::int16_t degrees, float minutes, char hemisphere);

@@ -258,10 +258,13 @@ void read_cnv_header(Run& run) {
     gmt_already = true;
   } else {
     // A start time a century off (old software's 1903 for 2003) is told as
-    // such, not as a year out of range.
+    // such, not as a year out of range; a date that is no date of the
+    // calendar (Apr 32) is its format error, not a time after the upload.
     auto start = key_time(run, kStartTime, "start time");
     auto upload = key_time(run, kUploadTime, "upload time");
-    if (start && start->whole && upload && upload->usable) {
+    const bool start_on_calendar =
+        start && start->whole && cast_instant(cast_time(start->time, -1)).has_value();
+    if (start_on_calendar && upload && upload->usable) {
       if (auto why = start_time_unfit(start->time, upload->time)) {
         echo(run, start->line);
         write_record(run.console(), std::string(*why));

@@ -315,7 +315,8 @@ TEST(CnvHeader, CastTimeFromTheBestLineOfTheHeader) {
 }
 
 // A start time that is passed over says why: a year or more before the
-// upload, or after it (the instrument's clock ahead of the PC's).
+// upload, after it (the instrument's clock ahead of the PC's), or a date
+// that is none.
 TEST(CnvHeader, PassedOverStartTimeSaysWhy) {
   const std::string head = "* System UpLoad Time = Sep 24 2011 07:52:18\n** Lat: 10 30 N\n** Lon: 20 15 E\n";
   struct Case {
@@ -324,6 +325,10 @@ TEST(CnvHeader, PassedOverStartTimeSaysWhy) {
   } cases[] = {
       {"# start_time = Sep 24 1911 07:40:00\n", "Start time more than a year from the upload time: not used.\n"},
       {"# start_time = Sep 26 2011 07:40:00\n", "Start time later than the upload time: not used.\n"},
+      {"# start_time = Sep 32 2011 07:40:00\n",
+       "Format error in the start time (\"Sep 32 2011 07:40:00\"): not used.\n"},
+      {"# start_time = Sep 31 2011 07:40:00\n",
+       "Format error in the start time (\"Sep 31 2011 07:40:00\"): not used.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);

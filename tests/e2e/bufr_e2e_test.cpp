@@ -33,17 +33,7 @@ void copy_fixture(const TempDir& dir, const std::string& fixture) {
   dir.write(std::filesystem::path(fixture).filename(), read_text(source_path(fixture)));
 }
 
-// Standard output of a command.
-std::string output_of(const std::string& command) {
-  std::string out;
-  if (std::FILE* p = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    ::pclose(p);
-  }
-  return out;
-}
+std::string output_of(const std::string& command) { return testing::command_output(command); }
 
 bool has_line(const std::string& text, const std::string& line) {
   return ("\n" + text).find("\n" + line + "\n") != std::string::npos;

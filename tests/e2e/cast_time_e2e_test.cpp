@@ -19,11 +19,7 @@ using testing::source_path;
 using testing::TempDir;
 
 std::string damaged(const std::string& fixture, const std::string& from, const std::string& to) {
-  std::string text = read_text(source_path("tests/fixtures/" + fixture));
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << fixture << ": " << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
+  return testing::fixture_with(fixture, from, to);
 }
 
 TEST(CastTimeEndToEnd, ImpossibleDatesAndTimesGiveNoReport) {

@@ -8,7 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -101,6 +104,25 @@ InodeFlag::~InodeFlag() {
 
 std::string source_path(const std::string& relative) {
   return std::string(PROFSND_TESTKIT_SOURCE_DIR) + "/" + relative;
+}
+
+std::string fixture_with(const std::string& fixture, const std::string& from, const std::string& to) {
+  std::string text = read_text(source_path("tests/fixtures/" + fixture));
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << fixture << ": " << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+std::string command_output(const std::string& command) {
+  std::string out;
+  if (std::FILE* p = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    ::pclose(p);
+  }
+  return out;
 }
 
 }  // namespace profsnd::testing

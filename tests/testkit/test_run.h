@@ -125,4 +125,11 @@ class InodeFlag {
 // The path of a file of the project's tests/fixtures or samples folders.
 std::string source_path(const std::string& relative);
 
+// The text of a file of tests/fixtures with the first from in it replaced
+// by to (a test failure when from is not there).
+std::string fixture_with(const std::string& fixture, const std::string& from, const std::string& to);
+
+// What a shell command writes on standard output (bufr_dump in the tests).
+std::string command_output(const std::string& command);
+
 }  // namespace profsnd::testing
