@@ -83,7 +83,8 @@ TEST(CnvNames, TouchingColumnsOfMissingWhitespace) {
   ASSERT_TRUE(last);
   EXPECT_FLOAT_EQ(last->salinity, 0.1298f);
   // A row cut short has no salinity field: passed over.
-  cnv_fields(rows[5].substr(0, 80), 15, fields);
+  const std::string cut_short = rows[5].substr(0, 80);  // the fields point into it
+  cnv_fields(cut_short, 15, fields);
   EXPECT_FALSE(level_from_fields(c, fields, -9.990e-29));
 }
 
