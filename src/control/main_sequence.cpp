@@ -187,30 +187,70 @@ bool check_input_files(Run& run, InputType type, const std::string& name) {
   return true;
 }
 
+// The record of an output file that cannot be written, with the system's
+// reason, before the dialog.
+void report_output_place(Run& run, const std::string& name, int error) {
+  const std::string said = name + ": " + file_error_reason(error);
+  write_record(run.console(), " *** ERROR Opening File: " + said);
+  note_refusal(run, "cannot write " + said);
+}
+
+// The first file of the pass's set that cannot be written where its name
+// puts it (the report, and with --bufr its message), and why; 0 when all
+// can be.
+int output_place_error(const Run& run, std::string& name) {
+  const StationHeader& h = run.header;
+  // A blank name is made from the cast's date, in the current folder.
+  if (h.output_name.empty()) {
+    name = ".";
+    return check_writable_folder(".");
+  }
+  name = h.output_name;
+  if (int error = check_writable(name)) return error;
+  if (!run.settings.write_bufr) return 0;
+  name = bufr_file_name(h);
+  return check_writable(name);
+}
+
+// The picture the settings name, once its name is known before the pass:
+// one that cannot be written there (a folder, a named pipe, a device, a
+// folder that is missing) stops the run, as a setting that cannot be used
+// does. One named like the input or the report is said by the pass.
+void check_picture_place(Run& run) {
+  const std::string& setting = run.settings.picture;
+  const std::string& report = run.header.output_name;
+  if (setting.empty() || (report.empty() && setting.find("%s") != std::string::npos)) return;
+  const std::string name = picture_file_name(setting, report);
+  if (input_replaced_by(run, name) || names_same_file(name, report)) return;
+  if (int error = check_writable(name)) {
+    report_output_place(run, name, error);
+    stop_program(2, "*** ERROR The picture cannot be written there.");
+  }
+}
+
 // Said before the dialog: a report that would replace the input file (the
 // pass still runs, so that the cast can be looked at, and writes no report),
-// and an output that cannot be written, for which another name is asked as
-// after a failed input open (a batch run ends).
+// and an output that cannot be written (a missing or read-only folder, a
+// folder, named pipe or device of its name), for which another name is
+// asked as after a failed input open (a batch run ends).
 void check_output_place(Run& run) {
   StationHeader& h = run.header;
   for (;;) {
-    // A blank name is made from the cast's date, in the current folder.
-    const bool blank = h.output_name.empty();
-    if (!blank) {
+    if (!h.output_name.empty()) {
       if (auto input = input_replaced_by(run, h.output_name)) {
         report_input_replaced(run, *input);
         return;
       }
     }
-    const int error = blank ? check_writable_folder(".") : check_writable(h.output_name);
-    if (error == 0) return;
-    const std::string said = (blank ? std::string(".") : h.output_name) + ": " + file_error_reason(error);
-    write_record(run.console(), " *** ERROR Opening File: " + said);
-    note_refusal(run, "cannot write " + said);
+    std::string name;
+    const int error = output_place_error(run, name);
+    if (error == 0) break;
+    report_output_place(run, name, error);
     if (run.console().answers_by_default())
       stop_program(2, "*** ERROR Batch run: the report cannot be written there.");
     ask_output_name(run);
   }
+  check_picture_place(run);
 }
 
 // The kind of file the instrument notes of a pass come from.

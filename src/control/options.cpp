@@ -257,10 +257,12 @@ void write_help(std::FILE* out) {
       "     could not be written, or the input ended while an answer was\n"
       "     awaited\n"
       "  2  a fatal error with its message (a field that does not convert, a\n"
-      "     header cut short), a question without a default answer or an input\n"
-      "     file that cannot be opened in a batch run, an option, a line of a\n"
-      "     settings file or a variable that is not valid, a settings file that\n"
-      "     cannot be read, or an option after the positional words\n"
+      "     header cut short), a question without a default answer, an input\n"
+      "     file that cannot be opened or an output that cannot be written\n"
+      "     there in a batch run, a picture name that cannot take it, an\n"
+      "     option, a line of a settings file or a variable that is not valid,\n"
+      "     a settings file that cannot be read, or an option after the\n"
+      "     positional words\n"
       "  3  an unexpected program error\n",
       out);
 }

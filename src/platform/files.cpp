@@ -123,22 +123,6 @@ bool file_exists(std::string_view name) {
   return ::stat(resolve_dos_path(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-int check_writable(std::string_view name) {
-  const FoundName found = find_file_name(name);
-  if (found.ambiguous()) return kAmbiguousName;
-  const std::string& target = found.path;
-  if (target.empty()) return ENOENT;
-  struct stat st;
-  if (::stat(target.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return EISDIR;
-  } else if (errno != ENOENT) {
-    // A name the system cannot take (too long, a file used as a folder).
-    return errno;
-  }
-  std::size_t slash = target.rfind('/');
-  return check_writable_folder(slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash));
-}
-
 int check_writable_folder(std::string_view folder) {
   const std::string path(folder);
   struct stat st;
@@ -471,6 +455,25 @@ bool replaceable(FileKind kind) { return kind == FileKind::missing || kind == Fi
 FileSystem& system_file_system() {
   static SystemFileSystem fs;
   return fs;
+}
+
+int check_writable(std::string_view name) {
+  // The file a link leads to is the one replaced, beside which the
+  // temporary file is made.
+  std::string target;
+  if (int error = system_file_system().write_target(name, target)) return error;
+  if (target.empty()) return ENOENT;
+  struct stat st;
+  if (::lstat(target.c_str(), &st) == 0) {
+    // Only a regular file is replaced: a named pipe or a device (/dev/null,
+    // /dev/full) would be taken away from whoever uses it.
+    if (kind_of(st) != FileKind::regular) return kind_error(kind_of(st));
+  } else if (errno != ENOENT) {
+    // A name the system cannot take (too long, a file used as a folder).
+    return errno;
+  }
+  std::size_t slash = target.rfind('/');
+  return check_writable_folder(slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash));
 }
 
 std::vector<FileWritten> write_file_set(const std::vector<SetFile>& files, FileSystem& fs) {

@@ -41,8 +41,9 @@ std::vector<std::string> list_matching(std::string_view pattern);
 bool file_exists(std::string_view name);
 
 // Whether a file of that name can be written (created or replaced) where it
-// would go: 0, else an errno value (the folder is missing, is no folder or
-// cannot be written; the name is a folder).
+// would go, a symbolic link followed to its file: 0, else an errno value
+// (the folder is missing, is no folder or cannot be written; the name is a
+// folder, EISDIR, or a named pipe or device, EINVAL).
 int check_writable(std::string_view name);
 // The same for a folder: 0 when a file can be made in it.
 int check_writable_folder(std::string_view folder);

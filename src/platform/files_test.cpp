@@ -313,5 +313,61 @@ TEST(FileSetTest, AnOldCompanionThatStaysKeepsTheOldSet) {
   EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"OUT.DAT", "OUT.DAT.bufr"}));
 }
 
+// A name that is a symbolic link is written through: the file the link
+// leads to (link after link, each read from its own folder) is replaced, its
+// temporary file made beside it, and the link stays. An older companion that
+// the set removes goes at its link's file too; a link that leads nowhere gets
+// its file made; links in a circle are refused.
+TEST(FileSetTest, SymbolicLinksAreWrittenThrough) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("spool"));
+  dir.write("spool/TESAC.DAT", "old report\n");
+  dir.write("spool/TESAC.DAT.bufr", "old message");
+  std::filesystem::create_symlink("spool/TESAC.DAT", dir.file("HOP"));
+  std::filesystem::create_symlink("HOP", dir.file("TESAC.DAT"));
+  std::filesystem::create_symlink(dir.file("spool/TESAC.DAT.bufr"), dir.file("TESAC.DAT.bufr"));
+  std::filesystem::create_symlink("spool/NEW.png", dir.file("P.png"));
+
+  auto written = write_file_set({{dir.file("TESAC.DAT"), "new report\n"},
+                                 {dir.file("TESAC.DAT.bufr"), std::nullopt},
+                                 {dir.file("P.png"), "picture"}});
+  EXPECT_TRUE(written[0].ok() && written[1].ok() && written[2].ok());
+  EXPECT_EQ(read_text(dir.file("spool/TESAC.DAT")), "new report\n");
+  EXPECT_EQ(read_text(dir.file("spool/NEW.png")), "picture");
+  for (const char* link : {"TESAC.DAT", "HOP", "TESAC.DAT.bufr", "P.png"})
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file(link))) << link;
+  EXPECT_EQ(files_in(dir.file("spool")), (std::vector<std::string>{"NEW.png", "TESAC.DAT"}));
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"HOP", "P.png", "TESAC.DAT", "TESAC.DAT.bufr", "spool"}));
+  EXPECT_EQ(check_writable(dir.file("TESAC.DAT")), 0);
+
+  std::filesystem::create_symlink("LOOP2", dir.file("LOOP1"));
+  std::filesystem::create_symlink("LOOP1", dir.file("LOOP2"));
+  EXPECT_EQ(write_file_replacing(dir.file("LOOP1"), "x"), ELOOP);
+  EXPECT_EQ(check_writable(dir.file("LOOP1")), ELOOP);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("LOOP1")));
+}
+
+// What can be written is said before anything is: a regular file or a new
+// name in a folder that takes files; a folder, a named pipe or a device (also
+// behind a link) is refused with its reason.
+TEST(FileSetTest, OnlyARegularFileOrANewNameCanBeWritten) {
+  TempDir dir;
+  dir.write("OLD.DAT", "old");
+  std::filesystem::create_directory(dir.file("FOLDER"));
+  ASSERT_EQ(::mkfifo(dir.file("PIPE").c_str(), 0600), 0);
+  std::filesystem::create_symlink("PIPE", dir.file("TO_PIPE"));
+  const struct {
+    std::string name;
+    int error;
+  } cases[] = {
+      {dir.file("OLD.DAT"), 0},           {dir.file("NEW.DAT"), 0},
+      {dir.file("FOLDER"), EISDIR},       {dir.file("PIPE"), EINVAL},
+      {dir.file("TO_PIPE"), EINVAL},      {"/dev/null", EINVAL},
+      {"/dev/full", EINVAL},              {dir.file("NOWHERE/NEW.DAT"), ENOENT},
+      {dir.file("OLD.DAT/NEW.DAT"), ENOTDIR},
+  };
+  for (const auto& c : cases) EXPECT_EQ(check_writable(c.name), c.error) << c.name;
+}
+
 }  // namespace
 }  // namespace profsnd

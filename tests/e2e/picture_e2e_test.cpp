@@ -15,6 +15,8 @@
 namespace profsnd {
 namespace {
 
+using testing::batch_words;
+using testing::outcome_line;
 using testing::read_text;
 using testing::run_profsnd;
 using testing::source_path;
@@ -22,25 +24,12 @@ using testing::TempDir;
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-std::string outcome_of(const std::string& errors) {
-  if (errors.empty() || errors.back() != '\n') return "(no line end): " + errors;
-  const auto start = errors.rfind('\n', errors.size() - 2);
-  return errors.substr(start == std::string::npos ? 0 : start + 1, errors.size() - 1 - (start + 1));
-}
-
 void copy_casts(const TempDir& dir) {
   for (const char* name : {"WORKED.TXT", "ONELEVEL.TXT"})
     dir.write(name, read_text(source_path(std::string("tests/fixtures/tesac/") + name)));
   dir.write("SECOND.TXT", read_text(source_path("tests/fixtures/tesac/WORKED.TXT")));
 }
 
-std::vector<std::string> batch(std::vector<std::string> options, const std::string& cast,
-                               const std::string& report) {
-  options.insert(options.begin(), "--batch");
-  for (const std::string& word : {cast, std::string("M"), std::string("N"), std::string("CALL"), report})
-    options.push_back(word);
-  return options;
-}
 
 const std::string kReportLevels = ", 2 levels 2.0-1000.0 m";
 
@@ -52,10 +41,10 @@ TEST(PictureRun, EveryReportGetsThePictureItsSettingsName) {
   copy_casts(dir);
   dir.write("profsnd.conf", "picture = %s.png\n");
   for (const char* cast : {"WORKED", "SECOND"}) {
-    auto r = run_profsnd(batch({}, std::string(cast) + ".TXT", std::string(cast) + ".TES"), "", dir.path());
+    auto r = run_profsnd(batch_words({}, std::string(cast) + ".TXT", std::string(cast) + ".TES"), "", dir.path());
     ASSERT_EQ(r.exit_code, 0) << r.output << r.errors;
     EXPECT_TRUE(has(r.output, "\nPicture output is: " + std::string(cast) + ".png")) << r.output;
-    EXPECT_EQ(outcome_of(r.errors), "profsnd: " + std::string(cast) + ".TXT: report " + cast +
+    EXPECT_EQ(outcome_line(r.errors), "profsnd: " + std::string(cast) + ".TXT: report " + cast +
                                         ".TES and picture " + cast + ".png" + kReportLevels);
     EXPECT_EQ(read_text(dir.file(std::string(cast) + ".png")).substr(0, 8), "\x89PNG\r\n\x1a\n");
   }
@@ -65,9 +54,9 @@ TEST(PictureRun, EveryReportGetsThePictureItsSettingsName) {
     std::string picture, file, magic;
   } formats[] = {{"pictures/%s.svg", "pictures/OUT.svg", "<?xml"}, {"cast.PDF", "cast.PDF", "%PDF-"}};
   for (const auto& f : formats) {
-    auto r = run_profsnd(batch({"--bufr", "--picture", f.picture}, "WORKED.TXT", "OUT.TES"), "", dir.path());
+    auto r = run_profsnd(batch_words({"--bufr", "--picture", f.picture}, "WORKED.TXT", "OUT.TES"), "", dir.path());
     ASSERT_EQ(r.exit_code, 0) << r.output << r.errors;
-    EXPECT_EQ(outcome_of(r.errors),
+    EXPECT_EQ(outcome_line(r.errors),
               "profsnd: WORKED.TXT: report OUT.TES and message OUT.TES.bufr and picture " + f.file + kReportLevels);
     EXPECT_EQ(read_text(dir.file(f.file)).substr(0, f.magic.size()), f.magic);
   }
@@ -80,42 +69,22 @@ TEST(PictureRun, NoReportNoPicture) {
   TempDir dir;
   copy_casts(dir);
   dir.write("ONE.png", "an older picture");
-  auto r = run_profsnd(batch({"--picture", "ONE.png"}, "ONELEVEL.TXT", "ONE.TES"), "", dir.path());
+  auto r = run_profsnd(batch_words({"--picture", "ONE.png"}, "ONELEVEL.TXT", "ONE.TES"), "", dir.path());
   EXPECT_EQ(r.exit_code, 1) << r.output;
-  EXPECT_TRUE(has(outcome_of(r.errors), "ONELEVEL.TXT: no report: ")) << r.errors;
+  EXPECT_TRUE(has(outcome_line(r.errors), "ONELEVEL.TXT: no report: ")) << r.errors;
   EXPECT_FALSE(has(r.output, "Picture")) << r.output;
   EXPECT_EQ(read_text(dir.file("ONE.png")), "an older picture");
 }
 
 // A picture that cannot be written is said, ends the run with 1 and leaves
 // the report as a run without a picture writes it; an older picture of the
-// name is removed, since it shows another cast.
+// name is removed, since it shows another cast. (A name that cannot take a
+// picture at all is refused before the pass: see the output files' tests.)
 TEST(PictureRun, APictureThatCannotBeWrittenLeavesTheReport) {
   TempDir plain;
   copy_casts(plain);
-  ASSERT_EQ(run_profsnd(batch({}, "WORKED.TXT", "OUT.TES"), "", plain.path()).exit_code, 0);
+  ASSERT_EQ(run_profsnd(batch_words({}, "WORKED.TXT", "OUT.TES"), "", plain.path()).exit_code, 0);
   const std::string report = read_text(plain.file("OUT.TES"));
-
-  const struct {
-    const char* picture;
-    const char* reason;
-  } cases[] = {
-      {"NOWHERE/P.png", "Picture not written: No such file or directory"},
-      {"FOLDER.svg", "Picture not written: Is a directory"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.picture);
-    TempDir dir;
-    copy_casts(dir);
-    std::filesystem::create_directory(dir.file("FOLDER.svg"));
-    auto r = run_profsnd(batch({"--picture", c.picture}, "WORKED.TXT", "OUT.TES"), "", dir.path());
-    EXPECT_EQ(r.exit_code, 1) << r.output;
-    EXPECT_TRUE(has(r.output, "\n*** ERROR " + std::string(c.reason) + "\n*** ERROR Writing File: " + c.picture))
-        << r.output;
-    EXPECT_EQ(outcome_of(r.errors),
-              "profsnd: WORKED.TXT: report OUT.TES" + kReportLevels + "; no picture: " + c.reason);
-    EXPECT_EQ(read_text(dir.file("OUT.TES")), report);
-  }
 
   // A file-size limit lets the report through and stops the picture.
   TempDir dir;
@@ -123,8 +92,11 @@ TEST(PictureRun, APictureThatCannotBeWrittenLeavesTheReport) {
   dir.write("P.png", "an older picture");
   testing::ProfsndProcess::Options options;
   options.file_size_limit = 2000;
-  testing::ProfsndProcess run(batch({"--picture", "P.png"}, "WORKED.TXT", "OUT.TES"), dir.path(), options);
+  testing::ProfsndProcess run(batch_words({"--picture", "P.png"}, "WORKED.TXT", "OUT.TES"), dir.path(), options);
   EXPECT_EQ(run.wait(), 1) << run.output();
+  EXPECT_TRUE(has(run.output(), "TESAC output is: OUT.TES\n*** ERROR Picture not written: File too large\n"
+                                "*** ERROR Writing File: P.png\n"))
+      << run.output();
   EXPECT_TRUE(run.output().ends_with("profsnd: WORKED.TXT: report OUT.TES" + kReportLevels +
                                      "; no picture: Picture not written: File too large\n"))
       << run.output();
@@ -132,27 +104,11 @@ TEST(PictureRun, APictureThatCannotBeWrittenLeavesTheReport) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("P.png")));
 }
 
-// A message that cannot be written still lets the picture be drawn: the
-// older picture of the name, of another cast, does not stay beside the new
-// report.
-TEST(PictureRun, AMessageThatCannotBeWrittenStillGetsThePicture) {
-  TempDir dir;
-  copy_casts(dir);
-  std::filesystem::create_directory(dir.file("OUT.TES.bufr"));
-  dir.write("P.png", "an older picture");
-  auto r = run_profsnd(batch({"--bufr", "--picture", "P.png"}, "WORKED.TXT", "OUT.TES"), "", dir.path());
-  EXPECT_EQ(r.exit_code, 1) << r.output;
-  EXPECT_TRUE(has(r.output, "\n*** ERROR Writing File: OUT.TES.bufr\nPicture output is: P.png\n")) << r.output;
-  EXPECT_EQ(outcome_of(r.errors), "profsnd: WORKED.TXT: report OUT.TES and picture P.png" + kReportLevels +
-                                       "; no message: BUFR file not written: Is a directory");
-  EXPECT_EQ(read_text(dir.file("P.png")).substr(0, 8), "\x89PNG\r\n\x1a\n");
-}
-
 // A report named like its picture keeps the report.
 TEST(PictureRun, ThePictureNeverReplacesTheReport) {
   TempDir dir;
   copy_casts(dir);
-  auto r = run_profsnd(batch({"--picture", "%s.PNG"}, "WORKED.TXT", "C.PNG"), "", dir.path());
+  auto r = run_profsnd(batch_words({"--picture", "%s.PNG"}, "WORKED.TXT", "C.PNG"), "", dir.path());
   EXPECT_EQ(r.exit_code, 1) << r.output;
   EXPECT_TRUE(has(r.output, "\n*** ERROR The picture would replace the report: C.PNG\n")) << r.output;
   EXPECT_TRUE(read_text(dir.file("C.PNG")).starts_with("KKXX")) << read_text(dir.file("C.PNG"));

@@ -173,4 +173,18 @@ int ProfsndProcess::wait() {
   return exit_code_;
 }
 
+std::string outcome_line(const std::string& errors) {
+  if (errors.empty() || errors.back() != '\n') return "(no line end): " + errors;
+  const auto start = errors.rfind('\n', errors.size() - 2);
+  return errors.substr(start == std::string::npos ? 0 : start + 1, errors.size() - 1 - (start + 1));
+}
+
+std::vector<std::string> batch_words(std::vector<std::string> options, const std::string& cast,
+                                     const std::string& report) {
+  options.insert(options.begin(), "--batch");
+  for (const std::string& word : {cast, std::string("M"), std::string("N"), std::string("CALL"), report})
+    options.push_back(word);
+  return options;
+}
+
 }  // namespace profsnd::testing

@@ -18,6 +18,15 @@ struct BinaryResult {
   std::string errors;  // standard error
 };
 
+// The last line of a run's standard error without its end: the batch
+// outcome line.
+std::string outcome_line(const std::string& errors);
+
+// The words of a batch run of a fixed-column cast in metres without accurate
+// salinity, the call sign CALL and the report file: options first.
+std::vector<std::string> batch_words(std::vector<std::string> options, const std::string& cast,
+                                     const std::string& report);
+
 // env: extra environment settings (name -> value) for the run.
 BinaryResult run_profsnd(const std::vector<std::string>& args, const std::string& input,
                          const std::string& folder,
