@@ -80,7 +80,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run.read_end.depth = in.next<float>();
     run.read_end.file_end = in.next<float>();
     run.read_end.unread = in.next<std::int32_t>();
-    run.read_end.what = "Maximum temperature 34.0";
+    run.read_end.what = flags & 8 ? "the depth order" : "Maximum temperature 34.0";
+    run.read_end.limit = static_cast<int>(in.next<std::uint8_t>() % 12) - 1;
+    run.read_end.limit_value = in.next<float>();
+    run.read_end.value = in.next<float>();
+    run.read_end.deepest = in.next<float>();
+    run.read_end.depth_pressure = in.next<float>();
+    // A few levels below the cut.
+    const int rest = in.next<std::uint8_t>() % 40;
+    for (int i = 0; i < rest; ++i) {
+      run.read_end.rest_depth.push_back(in.next<float>());
+      run.read_end.rest_temperature.push_back(in.next<float>());
+      run.read_end.rest_salinity.push_back(in.next<float>());
+    }
   }
   const int levels = in.next<std::uint16_t>() % (profsnd::kMaxLevels + 1);
   const int points = in.next<std::uint8_t>() % (profsnd::kMaxPoints + 1);
@@ -104,17 +116,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
+  run.level_flags = profsnd::LevelFlags{};
+  if (flags & 4) {
+    for (int i = 0; i < levels && in.size > 0; ++i) {
+      run.level_flags.temperature.push_back(in.next<std::uint8_t>() % 16);
+      run.level_flags.salinity.push_back(in.next<std::uint8_t>() % 16);
+    }
+  }
+
   const profsnd::CastPictureLayout p = profsnd::lay_out_cast_picture(run);
   check_axis(p, p.depth);
   check_axis(p, p.temperature);
   check(!(run.temperature_only && p.salinity), "salinity axis of a temperature-only cast");
   if (p.salinity) check_axis(p, *p.salinity);
-  for (const auto* curve : {&p.temperature_curve, p.salinity_curve ? &*p.salinity_curve : nullptr}) {
+  for (const auto* curve : {&p.temperature_curve, p.salinity_curve ? &*p.salinity_curve : nullptr,
+                            p.rest_temperature_curve ? &*p.rest_temperature_curve : nullptr,
+                            p.rest_salinity_curve ? &*p.rest_salinity_curve : nullptr}) {
     if (!curve) continue;
     for (const auto& run_points : curve->runs)
       for (const auto& point : run_points) check_point(p, point, "curve point");
   }
   for (const auto& mark : p.marks) check_point(p, mark.at, "mark");
+  for (const auto& mark : p.flag_marks) check_point(p, mark.at, "flag mark");
+  for (const auto& entry : p.legend) check_point(p, entry.label.at, "legend");
   for (const auto& label : p.title) check_point(p, label.at, "title");
   if (p.cut_line) check_point(p, p.cut_line->from, "cut line");
   return 0;

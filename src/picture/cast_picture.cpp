@@ -71,6 +71,16 @@ void draw_mark(CairoCanvas& c, const Mark& m, const Pen& outline) {
       c.line_to(x - r * 1.1, y + r * 0.8);
       c.close_path();
       break;
+    case MarkShape::cross:
+      // Two strokes, no inside: the curve stays seen through it.
+      c.set_colour(m.colour.r, m.colour.g, m.colour.b);
+      c.set_line(outline.width * 2);
+      c.move_to(x - r * 1.3, y - r * 1.3);
+      c.line_to(x + r * 1.3, y + r * 1.3);
+      c.move_to(x + r * 1.3, y - r * 1.3);
+      c.line_to(x - r * 1.3, y + r * 1.3);
+      c.stroke();
+      return;
   }
   // An open mark is white inside, so the curve does not run through it.
   if (m.filled)
@@ -92,6 +102,14 @@ void draw_axis(CairoCanvas& c, const Axis& a, const Pen& pen) {
 
 void draw_curve(CairoCanvas& c, const Curve& curve) {
   use_pen(c, curve.pen);
+  if (curve.dots) {
+    // One path of small squares, filled at once.
+    const double r = curve.pen.width / 2;
+    for (const auto& run : curve.runs)
+      for (const PicturePoint& q : run) c.rectangle(q.x - r, q.y - r, 2 * r, 2 * r);
+    c.fill();
+    return;
+  }
   for (const auto& run : curve.runs) {
     if (run.empty()) continue;
     // A run of one level is a dot twice the line's width, to be seen: a
@@ -114,6 +132,8 @@ void draw_layout(CairoCanvas& c, const CastPictureLayout& p) {
   for (const Segment& s : p.grid) stroke_segment(c, s);
 
   c.clip(p.frame_left, p.frame_top, p.frame_right - p.frame_left, p.frame_bottom - p.frame_top);
+  if (p.rest_salinity_curve) draw_curve(c, *p.rest_salinity_curve);
+  if (p.rest_temperature_curve) draw_curve(c, *p.rest_temperature_curve);
   if (p.salinity_curve) draw_curve(c, *p.salinity_curve);
   draw_curve(c, p.temperature_curve);
   if (p.cut_line) {
@@ -122,7 +142,7 @@ void draw_layout(CairoCanvas& c, const CastPictureLayout& p) {
   }
   c.unclip();
   for (const Mark& m : p.marks) draw_mark(c, m, p.mark_pen);
-  if (p.cut_label) draw_label(c, *p.cut_label);
+  for (const Mark& m : p.flag_marks) draw_mark(c, m, p.mark_pen);
 
   use_pen(c, p.frame_pen);
   c.rectangle(p.frame_left, p.frame_top, p.frame_right - p.frame_left,

@@ -16,6 +16,7 @@
 #include "profile/cnv_reader.h"
 #include "profile/instrument_readers.h"
 #include "profile/pressure_to_depth.h"
+#include "plot/profile_plot.h"
 #include "qc/inflection_points.h"
 #include "testkit/test_run.h"
 
@@ -61,7 +62,25 @@ void fill_fixed_cast(Run& run) {
   h.vertical_code = 'M';
   h.input_name = "CAST0007.CNV";
   run.instrument.source = InstrumentSource::seabird;
-  run.read_end = ReadEnd{true, 512.3f, 1000.0f, 312, "Maximum temperature 34"};
+  run.input_files = {"in/cast0007.cnv"};
+  run.written_report = "out/CAST0007.TES";
+  h.temp_tolerance = 0.01f;
+  h.salt_tolerance = 0.04f;
+  run.instrument.station = "17";
+  // Cut by a spike of 35.5 degrees at 512.3 m; the file goes on to 1000 m.
+  ReadEnd& end = run.read_end;
+  end.cut = true;
+  end.depth = 512.3f;
+  end.file_end = 1000.0f;
+  end.deepest = 1000.0f;
+  end.unread = 4;
+  end.what = "Maximum temperature 34.0";
+  end.limit = kMaxTemp;
+  end.limit_value = 34.0f;
+  end.value = 35.5f;
+  end.rest_depth = {512.3f, 600.0f, 800.0f, 1000.0f};
+  end.rest_temperature = {35.5f, 4.5f, 4.0f, 3.5f};
+  end.rest_salinity = {35.0f, 34.95f, 34.9f, 34.9f};
 }
 
 std::vector<std::string> labels_of(const Axis& a) {
@@ -75,41 +94,70 @@ TEST(CastPictureLayout, AxesTicksLegendTitleAndCutOfAFixedCast) {
   fill_fixed_cast(t.run);
   const CastPictureLayout p = lay_out_cast_picture(t.run);
 
-  EXPECT_EQ(p.temperature.title.text, "Temperature (\u00b0C)");
+  EXPECT_EQ(p.temperature.title.text, "Temperature (\u00b0C, ITS-90)");
+  // The rest of the file below the cut counts, but for its spike of 35.5.
   EXPECT_EQ(labels_of(p.temperature),
-            (std::vector<std::string>{"5", "10", "15", "20", "25", "30"}));
+            (std::vector<std::string>{"0", "5", "10", "15", "20", "25", "30"}));
   ASSERT_TRUE(p.salinity);
-  EXPECT_EQ(p.salinity->title.text, "Salinity");
+  EXPECT_EQ(p.salinity->title.text, "Practical salinity (PSS-78)");
   EXPECT_EQ(labels_of(*p.salinity),
             (std::vector<std::string>{"34.5", "35.0", "35.5", "36.0", "36.5"}));
-  // The cut lies below the last level kept, so the depth axis reaches it.
+  // The depth axis reaches the deepest level of the file.
   EXPECT_EQ(p.depth.title.text, "Depth (m)");
-  EXPECT_EQ(labels_of(p.depth),
-            (std::vector<std::string>{"0", "100", "200", "300", "400", "500", "600"}));
-  // Salinity above the frame, temperature below it, depth downwards.
+  EXPECT_EQ(labels_of(p.depth), (std::vector<std::string>{"0", "200", "400", "600", "800", "1000"}));
+  // Salinity above the frame, temperature below it, depth downwards; the
+  // ends of the depth axis inside the frame, so no mark straddles its lines.
   EXPECT_LT(p.salinity->ticks[0].label.at.y, p.frame_top);
   EXPECT_GT(p.temperature.ticks[0].label.at.y, p.frame_bottom);
-  EXPECT_DOUBLE_EQ(p.depth.ticks.front().position, p.frame_top);
-  EXPECT_DOUBLE_EQ(p.depth.ticks.back().position, p.frame_bottom);
+  EXPECT_GT(p.depth.ticks.front().position, p.frame_top + 4);
+  EXPECT_LT(p.depth.ticks.back().position, p.frame_bottom - 4);
 
   const TitleFields& f = p.fields;
   EXPECT_EQ(f.call_sign, "KAOU");
   EXPECT_EQ(f.time, "2024-06-01T09:26Z");
   EXPECT_EQ(f.position, "47\u00b030.50'N 10\u00b015.20'E");
   EXPECT_EQ(f.instrument, "Sea-Bird CTD");
-  EXPECT_EQ(f.file, "CAST0007.CNV");
+  EXPECT_EQ(f.file, "in/cast0007.cnv");
+  EXPECT_EQ(f.report, "out/CAST0007.TES");
+  EXPECT_EQ(f.station, "17");
+  EXPECT_EQ(f.tolerances, "0.01 \u00b0C and 0.04");
+  std::vector<std::string> title;
+  for (const Label& l : p.title) title.push_back(l.text);
+  EXPECT_EQ(title, (std::vector<std::string>{
+                       "KAOU   2024-06-01T09:26Z", "47\u00b030.50'N 10\u00b015.20'E   Sea-Bird CTD",
+                       "input in/cast0007.cnv   report out/CAST0007.TES",
+                       "station 17   tolerances 0.01 \u00b0C and 0.04"}));
 
+  const std::string cut =
+      "Cut by Maximum temperature 34.0 \u00b0C: 35.5 \u00b0C at 512.3 m; the file reaches 1000.0 m, "
+      "4 levels unread";
+  EXPECT_EQ(p.cut_text, cut);
   std::vector<std::string> legend;
   for (const LegendEntry& e : p.legend) legend.push_back(e.text);
-  EXPECT_EQ(legend,
-            (std::vector<std::string>{"Temperature", "Salinity", "end of the read", "T level",
-                                      "S level", "B level (T and S)", "unmarked level"}));
+  EXPECT_EQ(legend, (std::vector<std::string>{
+                        "Temperature", "Practical salinity", "below the cut, not in the report", cut,
+                        "T level", "S level", "B level (T and S)",
+                        "no letter: ends of the last stretch",
+                        "filled: on the curve of the letter's variable; open: on the other"}));
+  // Every legend entry on the page, below the frame and its axis.
+  for (const LegendEntry& e : p.legend) {
+    EXPECT_GT(e.label.at.y, p.temperature.title.at.y + 10) << e.text;
+    EXPECT_LT(e.label.at.y, p.height) << e.text;
+    EXPECT_LT(e.label.at.x + 6.4 * static_cast<double>(e.text.size()), p.width) << e.text;
+  }
 
-  ASSERT_TRUE(p.cut_line && p.cut_label);
-  EXPECT_EQ(p.cut_label->text,
-            "Read cut at 512.3 m by Maximum temperature 34; the file goes on to 1000 m, 312 levels "
-            "unread");
-  EXPECT_NEAR(p.cut_line->from.y, p.frame_top + (p.frame_bottom - p.frame_top) * 512.3 / 600, 0.01);
+  ASSERT_TRUE(p.cut_line);
+  const double depth_from = p.depth.ticks.front().position, depth_to = p.depth.ticks.back().position;
+  EXPECT_NEAR(p.cut_line->from.y, depth_from + (depth_to - depth_from) * 512.3 / 1000, 0.01);
+  // The rest greyed from the last level kept to the file's deepest level.
+  // The rest as dots from the last level kept to the file's deepest level;
+  // the cut level's 35.5, beyond the scale, is left out.
+  ASSERT_TRUE(p.rest_temperature_curve && p.rest_salinity_curve);
+  EXPECT_TRUE(p.rest_temperature_curve->dots);
+  std::vector<PicturePoint> rest;
+  for (const auto& run : p.rest_temperature_curve->runs) rest.insert(rest.end(), run.begin(), run.end());
+  ASSERT_EQ(rest.size(), 4u);
+  EXPECT_NEAR(rest.back().y, depth_to, 0.01);
 
   // Each selected level on both curves, its kind by shape, filled on the
   // curve of the variable its letter names.
@@ -124,9 +172,86 @@ TEST(CastPictureLayout, AxesTicksLegendTitleAndCutOfAFixedCast) {
   EXPECT_TRUE(p.marks[4].filled && p.marks[5].filled);
   EXPECT_EQ(p.marks[6].shape, MarkShape::triangle);
   for (const Mark& m : p.marks) {
-    EXPECT_GE(m.at.x, p.frame_left);
-    EXPECT_LE(m.at.x, p.frame_right);
+    EXPECT_GE(m.at.x, p.frame_left + 4);
+    EXPECT_LE(m.at.x, p.frame_right - 4);
+    EXPECT_GE(m.at.y, p.frame_top + 4);
+    EXPECT_LE(m.at.y, p.frame_bottom - 4);
   }
+}
+
+// The cut's label in the units of the limit that cut: a pressure cast's
+// depths in metres with their pressures in brackets, the depth limit in
+// decibars with its depth; the depth order's line at the last level kept.
+TEST(CastPictureLayout, CutLabelsNameTheLimitItsUnitAndTheValueMet) {
+  TestRun t;
+  fill_fixed_cast(t.run);
+  ReadEnd& end = t.run.read_end;
+  end.limit = kMinTempGrad;
+  end.limit_value = -2.0f;
+  end.value = -11.74f;
+  end.depth = 13.8f;
+  EXPECT_EQ(lay_out_cast_picture(t.run).cut_text,
+            "Cut by Min temp grad/meter \u22122.0 \u00b0C/m: \u221211.7 \u00b0C/m at 13.8 m; the file "
+            "reaches 1000.0 m, 4 levels unread");
+  // A value met that rounds to the limit gets the decimals that tell them apart.
+  end.value = -2.04f;
+  EXPECT_NE(lay_out_cast_picture(t.run).cut_text.find(": \u22122.04 \u00b0C/m at"), std::string::npos);
+
+  t.run.header.vertical_code = 'D';
+  end.limit = kMaxDepth;
+  end.limit_value = 1100.0f;
+  end.depth = 1093.4f;
+  end.depth_pressure = 1102.0f;
+  end.deepest = 2405.3f;
+  end.deepest_pressure = 2430.0f;
+  end.file_end = 272.5f;
+  const CastPictureLayout deep = lay_out_cast_picture(t.run);
+  // Too long for one row of the legend: the cut, then what the file holds.
+  std::vector<std::string> legend;
+  for (const LegendEntry& e : deep.legend) legend.push_back(e.text);
+  EXPECT_NE(std::find(legend.begin(), legend.end(), "the file reaches 2405.3 m (2430.0 dbar) and ends at 272.5 m, 4 levels unread"), legend.end());
+  EXPECT_EQ(deep.cut_text,
+            "Cut by Maximum depth 1100.0 dbar (" +
+                fixed_decimals(depth_at_pressure(t.run.header, 1100.0f), 1) +
+                " m) at 1093.4 m (1102.0 dbar); the file reaches 2405.3 m (2430.0 dbar) and ends at "
+                "272.5 m, 4 levels unread");
+
+  t.run.header.vertical_code = 'M';
+  end = ReadEnd{};
+  end.cut = true;
+  end.what = "the depth order";
+  end.depth = 480.0f;
+  end.deepest = 500.0f;
+  end.file_end = 480.0f;
+  end.unread = 1;
+  end.rest_depth = {480.0f};
+  end.rest_temperature = {5.0f};
+  end.rest_salinity = {35.0f};
+  const CastPictureLayout order = lay_out_cast_picture(t.run);
+  EXPECT_EQ(order.cut_text,
+            "Cut by the depth order at 480.0 m, above the last level kept (500.0 m); the file reaches "
+            "500.0 m and ends at 480.0 m, 1 level unread");
+  ASSERT_TRUE(order.cut_line);
+  EXPECT_NEAR(order.cut_line->from.y, order.depth.ticks.back().position, 0.01);
+}
+
+// Levels a quality check flagged bad or probably bad are crossed on the
+// curve of their variable, and the legend names each flag shown.
+TEST(CastPictureLayout, FlaggedLevelsAreCrossedAndExplained) {
+  TestRun t;
+  fill_fixed_cast(t.run);
+  t.run.level_flags.temperature = {1, 1, 4, 1, 1, 1};
+  t.run.level_flags.salinity = {1, 3, 1, 1, 1, 1};
+  const CastPictureLayout p = lay_out_cast_picture(t.run);
+  ASSERT_EQ(p.flag_marks.size(), 2u);
+  EXPECT_EQ(p.flag_marks[0].shape, MarkShape::cross);
+  EXPECT_NEAR(p.flag_marks[0].at.x, p.marks[2].at.x, 0.01);  // level 3's temperature
+  std::vector<std::string> legend;
+  for (const LegendEntry& e : p.legend) legend.push_back(e.text);
+  EXPECT_EQ(legend.back(), "flagged probably bad");
+  EXPECT_EQ(legend[legend.size() - 2], "flagged bad");
+  t.run.level_flags = LevelFlags{};
+  EXPECT_TRUE(lay_out_cast_picture(t.run).flag_marks.empty());
 }
 
 TEST(CastPictureLayout, TitleFieldsFallBackWhereTheHeaderSaysNothing) {
@@ -154,7 +279,7 @@ TEST(CastPictureLayout, TitleFieldsFallBackWhereTheHeaderSaysNothing) {
   h.call_sign = "         ";
   EXPECT_EQ(title_fields(t.run).call_sign, "no call sign");
   // A name in Windows-1252 is drawn as UTF-8, which is all cairo takes.
-  h.input_name = "MAR\311E.EDF";  // 0xC9, E with an acute accent
+  t.run.input_files = {"MAR\311E.EDF"};  // 0xC9, E with an acute accent
   EXPECT_EQ(title_fields(t.run).file, "MAR\u00c9E.EDF");
   std::string why;
   EXPECT_NE(draw_cast_picture(t.run, PictureFormat::pdf, why), "") << why;
@@ -238,9 +363,13 @@ TEST(CastPicture, PdfHoldsTheLabelsAndTitleFields) {
   TempDir dir;
   const std::string text = pdf_text(dir, pdf);
   for (const char* s :
-       {"Temperature (\u00b0C)", "Salinity", "Depth (m)", "34.5", "36.5", "30", "600", "KAOU",
-        "2024-06-01T09:26Z", "47\u00b030.50'N", "10\u00b015.20'E", "Sea-Bird CTD", "CAST0007.CNV",
-        "B level (T and S)", "unmarked level", "Read cut at 512.3 m by Maximum temperature 34"})
+       {"Temperature (\u00b0C, ITS-90)", "Practical salinity (PSS-78)", "Depth (m)", "34.5", "36.5",
+        "30", "600", "KAOU", "2024-06-01T09:26Z", "47\u00b030.50'N", "10\u00b015.20'E",
+        "Sea-Bird CTD", "input in/cast0007.cnv", "report out/CAST0007.TES", "station 17",
+        "tolerances 0.01 \u00b0C and 0.04", "B level (T and S)", "no letter: ends of the last stretch",
+        "filled: on the curve of the letter's variable; open: on the other",
+        "below the cut, not in the report",
+        "Cut by Maximum temperature 34.0 \u00b0C: 35.5 \u00b0C at 512.3 m; the file reaches 1000.0 m"})
     EXPECT_NE(text.find(s), std::string::npos) << s << " not in:\n" << text;
   // A page that prints whole on A4 and on Letter.
   EXPECT_NE(pdf.find("/MediaBox [ 0 0 576 720 ]"), std::string::npos);
@@ -354,6 +483,8 @@ TEST(CastPicture, RealCastsCtdXctdAndXbt) {
     // A basin's fresh surface water: the salinity limit an operator would set.
     t.run.limits[kMinSalt] = 25.0f;
     ASSERT_NO_FATAL_FAILURE(read_cast(t, Reader::cnv, "tests/fixtures/layouts/BED0302.CNV"));
+    // Its temperature column is t068C.
+    EXPECT_EQ(lay_out_cast_picture(t.run).temperature.title.text, "Temperature (\u00b0C, IPTS-68)");
     const std::string png = picture_of(t.run, PictureFormat::png);
     keep("ctd.png", png);
     EXPECT_GT(find_in_frame(read_back(png), kSalinityColour, lay_out_cast_picture(t.run)).count,
@@ -364,9 +495,13 @@ TEST(CastPicture, RealCastsCtdXctdAndXbt) {
     ASSERT_NO_FATAL_FAILURE(read_cast(t, Reader::sippican, "tests/fixtures/edf/mk21/C3_00010.EDF"));
     const CastPictureLayout layout = lay_out_cast_picture(t.run);
     EXPECT_EQ(layout.fields.instrument.substr(0, 6), "XCTD-1");
+    EXPECT_EQ(layout.fields.station, "10");  // "Sequence #    :  10"
+    // Cut at 74.8 m by a wire spike; the file goes on to 1681 m, greyed.
+    EXPECT_NE(layout.cut_text.find("the file reaches 1681.1 m"), std::string::npos) << layout.cut_text;
+    ASSERT_TRUE(layout.rest_salinity_curve);
     const std::string png = picture_of(t.run, PictureFormat::png);
     keep("xctd.png", png);
-    EXPECT_GT(find_in_frame(read_back(png), kSalinityColour, layout).count, 300);
+    EXPECT_GT(find_in_frame(read_back(png), kSalinityColour, layout).count, 150);
   }
   {
     TestRun t(answers);

@@ -9,6 +9,8 @@
 #include <limits>
 
 #include "cast/cast_facts.h"
+#include "plot/profile_plot.h"
+#include "profile/pressure_to_depth.h"
 #include "platform/unicode_text.h"
 #include "qc/inflection_points.h"
 
@@ -19,25 +21,48 @@ namespace {
 constexpr Colour kInk{0.13, 0.13, 0.13};
 constexpr Colour kQuiet{0.33, 0.33, 0.33};
 constexpr Colour kGrid{0.85, 0.85, 0.85};
+// The levels below a cut: a grey that stays apart from both curves.
+constexpr Colour kRest{0.6, 0.6, 0.6};
+// Its dots: the greys of the two curves' colours, so each is told apart.
+constexpr Colour kRestTemperature{0.55, 0.62, 0.74};
+constexpr Colour kRestSalinity{0.80, 0.68, 0.52};
+// Crosses of the flagged levels: red for bad, purple for probably bad,
+// apart from the blue and orange curves, also for colour-blind readers.
+constexpr Colour kBadColour{0.80, 0.05, 0.10};
+constexpr Colour kDoubtfulColour{0.48, 0.20, 0.58};
 
 // The least temperature or salinity span an axis shows: a cast whose values
 // hardly change is not blown up to its sensor noise.
 constexpr double kTemperatureMinSpan = 1.0;
 constexpr double kSalinityMinSpan = 0.2;
+// Deeper than any ocean: a level below a cut deeper than this is a damaged
+// depth, and would squash the cast into the top of the frame.
+constexpr double kDeepestOcean = 11000;
 
 // Vertical places, from the top of the page and from its foot.
-constexpr double kTitleBaselines[] = {30, 53, 74};
-constexpr double kFrameTopWithSalinity = 136;
-constexpr double kFrameTopWithout = 98;
-constexpr double kFrameBottomFromFoot = 122;
+constexpr double kTitleBaselines[] = {30, 53, 74, 92};
+constexpr double kFrameTopWithSalinity = 152;
+constexpr double kFrameTopWithout = 114;
+constexpr double kLegendFoot = 18;      // the last legend row's baseline above the foot
+constexpr double kLegendRowStep = 21;
+constexpr double kLegendAboveFrame = 74;  // from the frame's foot to the first legend row
 constexpr double kLeftMargin = 80;
 constexpr double kRightMargin = 30;
 constexpr double kTickLength = 6;
-// The value axes end this far inside the frame, so that a curve or a mark
-// at an end tick stays clear of the frame's sides.
+// The value axes end this far inside the frame, and the depth axis begins
+// and ends this far inside it, so that a curve or a mark at an end tick
+// stays clear of the frame's sides.
 constexpr double kValueInset = 12;
+constexpr double kDepthInset = 8;
 constexpr double kTickFont = 11;
 constexpr double kAxisTitleFont = 12.5;
+// A legend text's width, estimated from its characters (DejaVu Sans at the
+// tick font), and the room a stroke or mark before it takes.
+constexpr double kLegendCharWidth = 6.4;
+constexpr double kLegendSample = 36;
+constexpr double kLegendGap = 22;
+
+constexpr std::string_view kMinus = "\u2212";
 
 // Text from a file or the header without its blanks, as UTF-8 (cairo
 // refuses anything else): a Windows PC's names come in Windows-1252.
@@ -51,6 +76,12 @@ std::string trim(std::string_view s) {
 std::string two_digits(int v) {
   char text[16];
   std::snprintf(text, sizeof text, "%02d", v);
+  return text;
+}
+
+// A number as printed, with the typographic minus sign.
+std::string with_minus(std::string text) {
+  if (!text.empty() && text[0] == '-') text.replace(0, 1, kMinus);
   return text;
 }
 
@@ -90,11 +121,77 @@ std::string instrument_name(const InstrumentNotes& n) {
   return "instrument not named";
 }
 
-// One decimal, none when it is zero: "812.4", "1000".
-std::string depth_text(double depth) {
-  std::string s = fixed_decimals(depth, 1);
-  if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
+// One decimal: "812.4", "1000.0".
+std::string one_decimal(double value) { return with_minus(fixed_decimals(value, 1)); }
+
+// A value met beside its limit, with as many decimals (1 to 4) as it takes
+// for the two to differ: a gradient of -2.04 beside a limit of -2.0.
+std::string value_beside(double value, double limit) {
+  for (int decimals = 1; decimals < 4; ++decimals)
+    if (fixed_decimals(value, decimals) != fixed_decimals(limit, decimals))
+      return with_minus(fixed_decimals(value, decimals));
+  return with_minus(fixed_decimals(value, 4));
+}
+
+// Where a place of the cast lies: in metres, and for a pressure cast with
+// its pressure in brackets.
+std::string depth_with_pressure(double depth, double pressure, bool from_pressure) {
+  std::string s = one_decimal(depth) + " m";
+  if (from_pressure && pressure > 0) s += " (" + one_decimal(pressure) + " dbar)";
   return s;
+}
+
+// The unit of a limit of the dialog (salinity has none: the practical
+// scale is a ratio), with a leading blank.
+std::string limit_unit(int limit, bool pressure_cast) {
+  switch (limit) {
+    case kMinDepth:
+    case kMaxDepth:
+      return pressure_cast ? " dbar" : " m";
+    case kMinTemp:
+    case kMaxTemp:
+      return " \u00b0C";
+    case kMinTempGrad:
+    case kMaxTempGrad:
+      return pressure_cast ? " \u00b0C/dbar" : " \u00b0C/m";
+    case kMinSaltGrad:
+    case kMaxSaltGrad:
+      return pressure_cast ? " /dbar" : " /m";
+    default:
+      return "";
+  }
+}
+
+// What ended the read and what the file holds below it, in the units of
+// the limit: "Cut by Min temp grad/meter −2.0 °C/m: −11.7 °C/m at 13.8 m;
+// the file reaches 1681.1 m, 9447 levels unread".
+std::string cut_text(const Run& run, double last_kept_depth) {
+  const ReadEnd& end = run.read_end;
+  const bool pressure = run.header.vertical_code == 'D';
+  const std::string at = depth_with_pressure(end.depth, end.depth_pressure, pressure);
+  std::string text = "Cut by ";
+  if (end.limit >= 0 && end.limit < static_cast<int>(kLimitNames.size())) {
+    const std::string unit = limit_unit(end.limit, pressure);
+    text += trim(kLimitNames[static_cast<std::size_t>(end.limit)].row) + " " +
+            one_decimal(end.limit_value) + unit;
+    if (end.limit == kMaxDepth) {
+      if (pressure) text += " (" + one_decimal(depth_at_pressure(run.header, end.limit_value)) + " m)";
+      text += " at " + at;
+    } else {
+      text += ": " + value_beside(end.value, end.limit_value) + unit + " at " + at;
+    }
+  } else if (const std::string what = trim(end.what); what == "the depth order") {
+    text += "the depth order at " + at + ", above the last level kept (" +
+            one_decimal(last_kept_depth) + " m)";
+  } else {
+    text += (what.empty() ? std::string("the level limit") : what) + " at " + at;
+  }
+  const double deepest = std::max(end.deepest, end.file_end);
+  text += "; the file reaches " +
+          depth_with_pressure(deepest, std::max(end.deepest_pressure, 0.0f), pressure);
+  if (end.file_end < deepest - 0.05) text += " and ends at " + one_decimal(end.file_end) + " m";
+  text += ", " + std::to_string(end.unread) + (end.unread == 1 ? " level" : " levels") + " unread";
+  return text;
 }
 
 // The place of a value on an axis that runs from `from` to `to` on the page.
@@ -109,6 +206,11 @@ double place(const TickScale& s, double value, double from, double to) {
 // The x of a value on a value axis of the frame.
 double value_x(const CastPictureLayout& p, const TickScale& s, double value) {
   return place(s, value, p.frame_left + kValueInset, p.frame_right - kValueInset);
+}
+
+// The y of a depth on the depth axis.
+double depth_y(const CastPictureLayout& p, double depth) {
+  return place(p.depth.scale, depth, p.frame_top + kDepthInset, p.frame_bottom - kDepthInset);
 }
 
 Label text_label(std::string text, double x, double y, double size, Label::Align align,
@@ -136,7 +238,8 @@ Axis value_axis(const CastPictureLayout& p, const TickScale& scale, std::string 
     tick.position = value_x(p, scale, t.value);
     tick.mark = {{tick.position, edge}, {tick.position, edge + out * kTickLength}};
     const double baseline = above ? edge - kTickLength - 5 : edge + kTickLength + 15;
-    tick.label = text_label(t.label, tick.position, baseline, kTickFont, Label::Align::centre);
+    tick.label = text_label(with_minus(t.label), tick.position, baseline, kTickFont,
+                            Label::Align::centre);
     a.ticks.push_back(std::move(tick));
   }
   const double title_baseline = above ? edge - kTickLength - 27 : edge + kTickLength + 40;
@@ -146,16 +249,17 @@ Axis value_axis(const CastPictureLayout& p, const TickScale& scale, std::string 
   return a;
 }
 
-Axis depth_axis(const CastPictureLayout& p, const TickScale& scale, std::string title) {
+Axis depth_axis(CastPictureLayout& p, const TickScale& scale, std::string title) {
   Axis a;
   a.scale = scale;
+  p.depth.scale = scale;
   for (const Tick& t : scale.ticks) {
     AxisTick tick;
     tick.value = t.value;
-    tick.position = place(scale, t.value, p.frame_top, p.frame_bottom);
+    tick.position = depth_y(p, t.value);
     tick.mark = {{p.frame_left - kTickLength, tick.position}, {p.frame_left, tick.position}};
-    tick.label = text_label(t.label, p.frame_left - kTickLength - 4, tick.position + 4, kTickFont,
-                            Label::Align::right);
+    tick.label = text_label(with_minus(t.label), p.frame_left - kTickLength - 4, tick.position + 4,
+                            kTickFont, Label::Align::right);
     a.ticks.push_back(std::move(tick));
   }
   a.title = text_label(std::move(title), 24, (p.frame_top + p.frame_bottom) / 2, kAxisTitleFont,
@@ -165,10 +269,13 @@ Axis depth_axis(const CastPictureLayout& p, const TickScale& scale, std::string 
   return a;
 }
 
-// The curve of one column against depth, in runs between values that are
+// A curve of count points against depth, in runs between values that are
 // no numbers, thinned to rows of the resolution.
-Curve curve_of(const Profile& profile, int levels, bool salinity, const TickScale& values,
-               const CastPictureLayout& p, Pen pen, double resolution) {
+// With within_scale, a value beyond the scale breaks the curve too (the
+// spikes of the rest of a file, which would otherwise run to the edge).
+template <typename DepthAt, typename ValueAt>
+Curve curve_of(std::size_t count, DepthAt depth_at, ValueAt value_at, const TickScale& values,
+               const CastPictureLayout& p, Pen pen, double resolution, bool within_scale = false) {
   Curve c;
   c.pen = std::move(pen);
   std::vector<PicturePoint> run;
@@ -176,16 +283,51 @@ Curve curve_of(const Profile& profile, int levels, bool salinity, const TickScal
     if (!run.empty()) c.runs.push_back(thin_to_rows(run, resolution));
     run.clear();
   };
-  for (int i = 1; i <= levels; ++i) {
-    const double v = salinity ? profile.salinity(i) : profile.temperature(i);
-    const double d = profile.depth(i);
-    if (!std::isfinite(v) || !std::isfinite(d)) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const double v = value_at(i);
+    const double d = depth_at(i);
+    if (!std::isfinite(v) || !std::isfinite(d) ||
+        (within_scale && (v < values.first || v > values.last))) {
       close_run();
       continue;
     }
-    run.push_back({value_x(p, values, v), place(p.depth.scale, d, p.frame_top, p.frame_bottom)});
+    run.push_back({value_x(p, values, v), depth_y(p, d)});
   }
   close_run();
+  return c;
+}
+
+Curve profile_curve(const Profile& profile, int levels, bool salinity, const TickScale& values,
+                    const CastPictureLayout& p, Pen pen, double resolution) {
+  return curve_of(
+      static_cast<std::size_t>(levels),
+      [&](std::size_t i) { return profile.depth(static_cast<int>(i) + 1); },
+      [&](std::size_t i) {
+        const int level = static_cast<int>(i) + 1;
+        return salinity ? profile.salinity(level) : profile.temperature(level);
+      },
+      values, p, std::move(pen), resolution);
+}
+
+// The rest of the file below a cut as dots, from the last level kept on.
+Curve rest_curve(const Run& run, int levels, bool salinity, const TickScale& values,
+                 const CastPictureLayout& p, Pen pen, double resolution) {
+  const ReadEnd& end = run.read_end;
+  const std::vector<float>& column = salinity ? end.rest_salinity : end.rest_temperature;
+  const std::size_t count = std::min(column.size(), end.rest_depth.size());
+  const Profile& profile = run.profile;
+  const std::size_t first = levels >= 1 ? 1 : 0;
+  Curve c = curve_of(
+      count + first,
+      [&](std::size_t i) {
+        return i < first ? profile.depth(levels) : end.rest_depth[i - first];
+      },
+      [&](std::size_t i) {
+        if (i < first) return salinity ? profile.salinity(levels) : profile.temperature(levels);
+        return column[i - first];
+      },
+      values, p, std::move(pen), resolution, true);
+  c.dots = true;
   return c;
 }
 
@@ -202,6 +344,9 @@ MarkShape shape_of(int kind) {
   }
 }
 
+// What a mark's shape stands for: the letter of the report's table, or the
+// levels that have none (the ends of the last straight stretch, where no
+// tolerance was broken).
 const char* kind_text(int kind) {
   switch (kind) {
     case kTemperatureMark:
@@ -211,7 +356,7 @@ const char* kind_text(int kind) {
     case kTemperatureMark | kSalinityMark:
       return "B level (T and S)";
     default:
-      return "unmarked level";
+      return "no letter: ends of the last stretch";
   }
 }
 
@@ -224,8 +369,17 @@ void add_title(CastPictureLayout& p) {
   p.title.push_back(std::move(first));
   p.title.push_back(text_label(f.position + "   " + f.instrument, middle, kTitleBaselines[1], 12.5,
                                Label::Align::centre));
+  p.title.push_back(text_label("input " + f.file + "   report " + f.report, middle,
+                               kTitleBaselines[2], 11, Label::Align::centre, kQuiet));
+  std::string details;
+  auto add = [&](const std::string& part) {
+    if (!part.empty()) details += (details.empty() ? "" : "   ") + part;
+  };
+  if (!f.station.empty()) add("station " + f.station);
+  if (!f.serial.empty()) add("probe serial " + f.serial);
+  add("tolerances " + f.tolerances);
   p.title.push_back(
-      text_label(f.file, middle, kTitleBaselines[2], 11, Label::Align::centre, kQuiet));
+      text_label(details, middle, kTitleBaselines[3], 11, Label::Align::centre, kQuiet));
 }
 
 void add_grid(CastPictureLayout& p) {
@@ -244,7 +398,7 @@ void add_marks(CastPictureLayout& p, const Run& run, int levels, std::vector<int
     const int level = h.point_level[static_cast<std::size_t>(k)];
     if (level < 1 || level > levels) continue;  // a stale table is never read
     const int kind = h.point_kind[static_cast<std::size_t>(k)] & (kTemperatureMark | kSalinityMark);
-    const double y = place(p.depth.scale, run.profile.depth(level), p.frame_top, p.frame_bottom);
+    const double y = depth_y(p, run.profile.depth(level));
     if (!std::isfinite(y)) continue;
     if (std::find(kinds_seen.begin(), kinds_seen.end(), kind) == kinds_seen.end())
       kinds_seen.push_back(kind);
@@ -260,60 +414,91 @@ void add_marks(CastPictureLayout& p, const Run& run, int levels, std::vector<int
   }
 }
 
-// Four entries to a row at the foot of the page: the curves (and the cut)
-// first, then the kinds of the marks the picture shows.
-void add_legend(CastPictureLayout& p, std::vector<int> kinds) {
-  std::vector<LegendEntry> entries;
-  auto line_entry = [&](std::string text, const Pen& pen) {
-    LegendEntry e;
-    e.text = std::move(text);
-    e.line = pen;
-    entries.push_back(std::move(e));
+bool flagged(std::uint8_t flag) { return flag == kFlagBad || flag == kFlagProbablyBad; }
+
+// Crosses at the levels flagged bad or probably bad, on the curve of the
+// variable flagged; which flags the picture shows.
+void add_flag_marks(CastPictureLayout& p, const Run& run, int levels, bool& bad, bool& doubtful) {
+  auto crosses = [&](const std::vector<std::uint8_t>& flags, const TickScale& scale, bool salinity) {
+    const int count = std::min<int>(levels, static_cast<int>(flags.size()));
+    for (int i = 1; i <= count; ++i) {
+      const std::uint8_t flag = flags[static_cast<std::size_t>(i - 1)];
+      const double value = salinity ? run.profile.salinity(i) : run.profile.temperature(i);
+      if (!flagged(flag) || !std::isfinite(value) || !std::isfinite(run.profile.depth(i))) continue;
+      (flag == kFlagBad ? bad : doubtful) = true;
+      p.flag_marks.push_back({{value_x(p, scale, value), depth_y(p, run.profile.depth(i))},
+                              MarkShape::cross, true, flag == kFlagBad ? kBadColour : kDoubtfulColour});
+    }
   };
-  line_entry("Temperature", p.temperature_curve.pen);
-  if (p.salinity_curve) line_entry("Salinity", p.salinity_curve->pen);
-  if (p.cut_line) line_entry("end of the read", p.cut_pen);
-  const std::size_t row_one = entries.size();
-  std::sort(kinds.begin(), kinds.end(),
-            [](int a, int b) { return (a == 0 ? 4 : a) < (b == 0 ? 4 : b); });
-  for (int kind : kinds) {
-    LegendEntry e;
-    e.text = kind_text(kind);
-    e.mark = Mark{{}, shape_of(kind), true, kQuiet};
-    entries.push_back(std::move(e));
-  }
-  const double slot = (p.frame_right - p.frame_left) / 4;
-  const double first_row = p.height - 40;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    LegendEntry& e = entries[i];
-    const bool second = i >= row_one;
-    const std::size_t column = second ? i - row_one : i;
-    const double x = p.frame_left + slot * static_cast<double>(column % 4);
-    const double y = first_row + 22 * (second ? 1 + static_cast<double>(column / 4) : 0);
-    e.sample = {{x, y - 4}, {x + 28, y - 4}};
-    if (e.mark) e.mark->at = {x + 14, y - 4};
-    e.label = text_label(e.text, x + 36, y, kTickFont, Label::Align::left);
-    p.legend.push_back(std::move(e));
-  }
+  crosses(run.level_flags.temperature, p.temperature.scale, false);
+  if (p.salinity) crosses(run.level_flags.salinity, p.salinity->scale, true);
 }
 
-void add_cut(CastPictureLayout& p, const ReadEnd& end) {
-  if (!end.cut || !std::isfinite(end.depth)) return;
-  const double y = place(p.depth.scale, end.depth, p.frame_top, p.frame_bottom);
-  p.cut_line = Segment{{p.frame_left, y}, {p.frame_right, y}};
-  p.cut_pen = Pen{kInk, 1.3, {9, 4, 2, 4}};
-  std::string text = "Read cut at " + depth_text(end.depth) + " m";
-  if (const std::string what = trim(end.what); !what.empty()) text += " by " + what;
-  text += "; the file goes on to " + depth_text(end.file_end) + " m, " +
-          std::to_string(end.unread) + (end.unread == 1 ? " level" : " levels") + " unread";
-  // Below the line, where no curve runs, unless the frame ends there.
-  const double baseline = y + 16 < p.frame_bottom - 4 ? y + 16 : y - 6;
-  Label l = text_label(std::move(text), p.frame_left + 8, baseline, 10.5, Label::Align::left);
-  l.backed = true;
-  p.cut_label = std::move(l);
+// A legend entry and whether a new row begins before it.
+struct LegendItem {
+  LegendEntry entry;
+  bool new_row = false;
+};
+
+LegendItem line_item(std::string text, const Pen& pen, bool new_row = false) {
+  LegendItem item;
+  item.entry.text = std::move(text);
+  item.entry.line = pen;
+  item.new_row = new_row;
+  return item;
+}
+
+LegendItem mark_item(std::string text, MarkShape shape, bool filled, Colour colour,
+                     bool new_row = false) {
+  LegendItem item;
+  item.entry.text = std::move(text);
+  item.entry.mark = Mark{{}, shape, filled, colour};
+  item.new_row = new_row;
+  return item;
+}
+
+// The characters of a UTF-8 text.
+std::size_t utf8_length(std::string_view text) {
+  std::size_t n = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+double legend_width(const LegendEntry& e) {
+  const double text = kLegendCharWidth * static_cast<double>(utf8_length(e.text));
+  return (e.line || e.mark ? kLegendSample : 0) + text + kLegendGap;
+}
+
+// The items laid out in rows from the frame's left side, a row ending where
+// the next item would pass the frame's right one; returns the row count.
+int place_legend(CastPictureLayout& p, std::vector<LegendItem>& items, double first_row) {
+  int row = 0;
+  double x = p.frame_left;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    LegendEntry& e = items[i].entry;
+    const double width = legend_width(e);
+    if (i > 0 && (items[i].new_row || x + width - kLegendGap > p.frame_right)) {
+      ++row;
+      x = p.frame_left;
+    }
+    const double y = first_row + kLegendRowStep * row;
+    const bool sample = e.line || e.mark;
+    e.sample = {{x, y - 4}, {x + 28, y - 4}};
+    if (e.mark) e.mark->at = {x + 14, y - 4};
+    e.label = text_label(e.text, x + (sample ? kLegendSample : 0), y, kTickFont, Label::Align::left,
+                         e.mark && e.mark->shape == MarkShape::cross ? e.mark->colour : kInk);
+    p.legend.push_back(e);
+    x += width;
+  }
+  return items.empty() ? 0 : row + 1;
 }
 
 }  // namespace
+
+std::string picture_title(const TitleFields& f) {
+  return f.call_sign + " " + f.time + " " + f.file;
+}
 
 TitleFields title_fields(const Run& run) {
   const StationHeader& h = run.header;
@@ -330,8 +515,16 @@ TitleFields title_fields(const Run& run) {
   }
   f.position = angle(facts.latitude) + " " + angle(facts.longitude);
   f.instrument = instrument_name(run.instrument);
-  f.file = trim(h.input_name);
-  if (f.file.empty()) f.file = "input file not named";
+  // The files as found on the disk (a Sea-Bird pair is both of them).
+  for (const std::string& file : run.input_files)
+    f.file += (f.file.empty() ? "" : " + ") + file_text_to_utf8(file);
+  if (f.file.empty()) f.file = trim(h.input_name);
+  if (f.file.empty()) f.file = "not named";
+  f.report = file_text_to_utf8(run.written_report.empty() ? h.output_name : run.written_report);
+  if (f.report.empty()) f.report = "not named";
+  f.station = trim(run.instrument.station);
+  f.tolerances = fixed_decimals(h.temp_tolerance, 2) + " \u00b0C";
+  if (!run.temperature_only) f.tolerances += " and " + fixed_decimals(h.salt_tolerance, 2);
   return f;
 }
 
@@ -362,6 +555,9 @@ CastPictureLayout lay_out_cast_picture(const Run& run, double width, double heig
   p.height = height;
   const Profile& profile = run.profile;
   const int levels = std::clamp<int>(run.header.level_count, 0, kMaxLevels);
+  const ReadEnd& end = run.read_end;
+  const bool cut = end.cut && std::isfinite(end.depth);
+  const bool rest = cut && !end.rest_depth.empty();
 
   ValueRange depth, temperature, salinity;
   for (int i = 1; i <= levels; ++i) {
@@ -370,41 +566,137 @@ CastPictureLayout lay_out_cast_picture(const Run& run, double width, double heig
     if (!run.temperature_only) salinity.take(profile.salinity(i));
   }
   if (depth.empty()) depth.take(0);
-  // The axis reaches a little below the cut, so that its label finds room
-  // under the line, clear of the curves.
-  if (run.read_end.cut && std::isfinite(run.read_end.depth))
-    depth.take(run.read_end.depth + 0.04 * std::fabs(run.read_end.depth - depth.low));
+  const double last_kept = levels >= 1 ? profile.depth(levels) : depth.high;
+  // A cut by the depth order is marked at the last level kept: the level
+  // that broke the order lies above it.
+  const bool order_cut = trim(end.what) == "the depth order";
+  const double cut_depth = order_cut ? last_kept : end.depth;
+  if (cut) depth.take(cut_depth);
+  // The rest of the file, down to the deepest level it reaches, and its
+  // values but for the cut level and the spikes that may have caused the cut.
+  if (rest) {
+    for (float d : end.rest_depth)
+      if (d <= kDeepestOcean) depth.take(d);
+    take_typical(temperature, after_cut_level(end.rest_temperature));
+    if (!run.temperature_only) take_typical(salinity, after_cut_level(end.rest_salinity));
+  }
   if (temperature.empty()) temperature.take(0);
   const bool with_salinity = !salinity.empty();
+
+  // The legend's entries, which decide how far the frame reaches down.
+  const Pen temperature_pen{kTemperatureColour, 2.0, {}};
+  const Pen salinity_pen{kSalinityColour, 2.0, {7, 3}};
+  const Pen rest_pen{kRest, 1.6, {1.6, 2.4}};
+  p.cut_pen = Pen{kInk, 1.3, {9, 4, 2, 4}};
+  std::vector<LegendItem> items;
+  items.push_back(line_item("Temperature", temperature_pen));
+  if (with_salinity) items.push_back(line_item("Practical salinity", salinity_pen));
+  if (rest) items.push_back(line_item("below the cut, not in the report", rest_pen));
+  if (cut) {
+    p.cut_text = cut_text(run, last_kept);
+    // On two rows where one would pass the frame: the cut, then the rest.
+    const std::size_t rest_part = p.cut_text.find("; the file");
+    LegendItem whole = line_item(p.cut_text, p.cut_pen, true);
+    if (rest_part != std::string::npos &&
+        legend_width(whole.entry) > width - kLeftMargin - kRightMargin + kLegendGap) {
+      items.push_back(line_item(p.cut_text.substr(0, rest_part + 1), p.cut_pen, true));
+      LegendItem rest_item;
+      rest_item.entry.text = p.cut_text.substr(rest_part + 2);
+      rest_item.new_row = true;
+      items.push_back(std::move(rest_item));
+    } else {
+      items.push_back(std::move(whole));
+    }
+  }
 
   p.frame_left = kLeftMargin;
   p.frame_right = width - kRightMargin;
   p.frame_top = with_salinity ? kFrameTopWithSalinity : kFrameTopWithout;
-  p.frame_bottom = height - kFrameBottomFromFoot;
   p.frame_pen = Pen{kInk, 1.2, {}};
   p.grid_pen = Pen{kGrid, 0.8, {}};
   p.mark_pen = Pen{kInk, 1.0, {}};
 
   p.fields = title_fields(run);
   add_title(p);
-  p.depth = depth_axis(p, depth_ticks(depth.low, depth.high),
+
+  // The marks' entries, known once the marks are: lay the legend out with
+  // a trial foot, then place the frame above its rows.
+  std::vector<int> kinds;
+  bool bad = false, doubtful = false;
+  {
+    const StationHeader& h = run.header;
+    const int count = std::clamp<int>(h.point_count, 0, kPointSlots);
+    for (int k = 1; k <= count; ++k) {
+      const int level = h.point_level[static_cast<std::size_t>(k)];
+      if (level < 1 || level > levels || !std::isfinite(profile.depth(level))) continue;
+      const int kind = h.point_kind[static_cast<std::size_t>(k)] & (kTemperatureMark | kSalinityMark);
+      if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+    }
+    auto any_flag = [&](const std::vector<std::uint8_t>& flags, std::uint8_t value) {
+      const std::size_t count_flags = std::min<std::size_t>(flags.size(), static_cast<std::size_t>(levels));
+      return std::find(flags.begin(), flags.begin() + static_cast<std::ptrdiff_t>(count_flags), value) !=
+             flags.begin() + static_cast<std::ptrdiff_t>(count_flags);
+    };
+    const LevelFlags& f = run.level_flags;
+    bad = any_flag(f.temperature, kFlagBad) || (with_salinity && any_flag(f.salinity, kFlagBad));
+    doubtful = any_flag(f.temperature, kFlagProbablyBad) ||
+               (with_salinity && any_flag(f.salinity, kFlagProbablyBad));
+  }
+  std::sort(kinds.begin(), kinds.end(),
+            [](int a, int b) { return (a == 0 ? 4 : a) < (b == 0 ? 4 : b); });
+  for (std::size_t i = 0; i < kinds.size(); ++i)
+    items.push_back(mark_item(kind_text(kinds[i]), shape_of(kinds[i]), true, kQuiet, i == 0));
+  if (!kinds.empty()) {
+    LegendItem note;
+    note.entry.text = with_salinity
+                          ? "filled: on the curve of the letter's variable; open: on the other"
+                          : "filled: a level of the report";
+    items.push_back(std::move(note));
+  }
+  if (bad) items.push_back(mark_item("flagged bad", MarkShape::cross, true, kBadColour));
+  if (doubtful) items.push_back(mark_item("flagged probably bad", MarkShape::cross, true, kDoubtfulColour));
+
+  {
+    std::vector<LegendItem> trial = items;
+    CastPictureLayout measure;
+    measure.frame_left = p.frame_left;
+    measure.frame_right = p.frame_right;
+    const int rows = place_legend(measure, trial, 0);
+    const double first_row = height - kLegendFoot - kLegendRowStep * std::max(0, rows - 1);
+    p.frame_bottom = first_row - kLegendAboveFrame;
+    place_legend(p, items, first_row);
+  }
+
+  p.depth = depth_axis(p, depth_ticks(depth.low, std::min(depth.high, kDeepestOcean)),
                        run.header.vertical_code == 'D' ? "Depth (m, from pressure)" : "Depth (m)");
+  const std::string scale = trim(run.instrument.temperature_scale);
   p.temperature = value_axis(p, nice_ticks(temperature.low, temperature.high, kTemperatureMinSpan),
-                             "Temperature (\u00b0C)", kTemperatureColour, false);
+                             "Temperature (\u00b0C, " + (scale.empty() ? std::string("ITS-90") : scale) + ")",
+                             kTemperatureColour, false);
   if (with_salinity)
     p.salinity = value_axis(p, nice_ticks(salinity.low, salinity.high, kSalinityMinSpan),
-                            "Salinity", kSalinityColour, true);
+                            "Practical salinity (PSS-78)", kSalinityColour, true);
   add_grid(p);
 
-  p.temperature_curve = curve_of(profile, levels, false, p.temperature.scale, p,
-                                 Pen{kTemperatureColour, 2.0, {}}, resolution);
+  p.temperature_curve = profile_curve(profile, levels, false, p.temperature.scale, p, temperature_pen,
+                                      resolution);
   if (p.salinity)
-    p.salinity_curve = curve_of(profile, levels, true, p.salinity->scale, p,
-                                Pen{kSalinityColour, 2.0, {7, 3}}, resolution);
-  std::vector<int> kinds;
-  add_marks(p, run, levels, kinds);
-  add_cut(p, run.read_end);
-  add_legend(p, kinds);
+    p.salinity_curve =
+        profile_curve(profile, levels, true, p.salinity->scale, p, salinity_pen, resolution);
+  if (rest) {
+    p.rest_temperature_curve = rest_curve(run, levels, false, p.temperature.scale, p,
+                                          Pen{kRestTemperature, 1.6, {}}, resolution);
+    if (p.salinity)
+      p.rest_salinity_curve = rest_curve(run, levels, true, p.salinity->scale, p,
+                                         Pen{kRestSalinity, 1.6, {}}, resolution);
+  }
+  std::vector<int> kinds_drawn;
+  add_marks(p, run, levels, kinds_drawn);
+  add_flag_marks(p, run, levels, bad, doubtful);
+  if (cut) {
+    const double y = depth_y(p, cut_depth);
+    p.cut_line = Segment{{p.frame_left, y}, {p.frame_right, y}};
+  }
   return p;
 }
 

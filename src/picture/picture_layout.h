@@ -50,7 +50,9 @@ struct Segment {
   PicturePoint from, to;
 };
 
-enum class MarkShape { circle, square, diamond, triangle };
+// The shapes of the selected levels by their letter, and the cross of a
+// level a quality check flagged.
+enum class MarkShape { circle, square, diamond, triangle, cross };
 
 struct Mark {
   PicturePoint at;
@@ -74,11 +76,15 @@ struct Axis {
 
 struct Curve {
   Pen pen;
+  // Drawn as a dot at each point rather than as lines (the levels below a
+  // cut, whose spikes would otherwise fill the frame with strokes).
+  bool dots = false;
   // Runs of points; a value that is no number breaks the curve.
   std::vector<std::vector<PicturePoint>> runs;
 };
 
-// A legend entry shows a stroke of a pen or a mark before its text.
+// A legend entry shows a stroke of a pen or a mark before its text (or the
+// text alone).
 struct LegendEntry {
   std::string text;
   std::optional<Pen> line;
@@ -93,7 +99,11 @@ struct TitleFields {
   std::string time;        // "2015-08-01T02:00Z"
   std::string position;    // "37°33.09'N 70°52.71'W"
   std::string instrument;  // "XCTD-1, MK21", "Sea-Bird CTD"
-  std::string file;        // the input file's name
+  std::string file;        // the input file as named on disk ("in/C3_00010.EDF")
+  std::string report;      // the report's file
+  std::string station;     // the header's station or sequence number; empty when none
+  std::string serial;      // the probe's serial number; empty when none
+  std::string tolerances;  // "0.01 °C and 0.04", as the selection used them
 };
 
 struct CastPictureLayout {
@@ -109,14 +119,26 @@ struct CastPictureLayout {
   std::optional<Axis> salinity;  // none for a probe without a salinity sensor
   Curve temperature_curve;
   std::optional<Curve> salinity_curve;
+  // The file's levels below a cut, greyed, from the last level kept on.
+  std::optional<Curve> rest_temperature_curve;
+  std::optional<Curve> rest_salinity_curve;
   Pen mark_pen;
   std::vector<Mark> marks;
+  // A cross on a curve at each level its quality flag calls bad or
+  // probably bad.
+  std::vector<Mark> flag_marks;
   std::vector<LegendEntry> legend;
-  // The depth where a cut ended the read, when the file went on below it.
+  // The depth where a cut ended the read, when the file went on below it
+  // (the last level kept for a cut by the depth order); its label is the
+  // legend's entry for the line, clear of the data.
   std::optional<Segment> cut_line;
   Pen cut_pen;
-  std::optional<Label> cut_label;
+  std::string cut_text;
 };
+
+// The picture's title for a PDF's or SVG's metadata: call sign, time and
+// input file.
+std::string picture_title(const TitleFields& f);
 
 inline constexpr double kPictureWidth = 800;
 inline constexpr double kPictureHeight = 1000;

@@ -91,6 +91,9 @@ TickScale scale_for(const Run& run, float a, float b, bool salinity, double whol
   } else {
     const int n = kept_levels(run);
     for (int i = 1; i <= n; ++i) r.take(salinity ? run.profile.salinity(i) : run.profile.temperature(i));
+    // The greyed rest of a cut file too, but for the cut level and spikes.
+    if (run.read_end.cut)
+      take_typical(r, after_cut_level(salinity ? run.read_end.rest_salinity : run.read_end.rest_temperature));
   }
   if (r.empty()) r.take(0);
   return nice_ticks(r.low, r.high, a != b ? zoomed_span : whole_span);
@@ -404,19 +407,17 @@ void draw_profile_curves(Run& run, GraphicsKit& kit, PlotState& plot) {
       if (in_window(p.depth(i))) plot_curve_point(kit, w, salinity_x(w, p.salinity(i)), p.depth(i));
   }
 
-  // The file's levels below the cut, greyed, from the last level kept on,
-  // so that the jump of a spike or the turn of an upcast is seen.
+  // The file's levels below the cut, greyed, as a point each, so that the
+  // spike, the wire break or the upcast that ended the read is seen without
+  // its strokes filling the frame.
   const ReadEnd& end = run.read_end;
   if (shows_rest(run)) {
     auto rest_curve = [&](const std::vector<float>& values, bool salinity) {
-      w.pen_state = -1;
-      auto x_of = [&](float v) { return salinity ? salinity_x(w, v) : v; };
-      if (n >= 1 && in_window(p.depth(n)))
-        plot_curve_point(kit, w, x_of(salinity ? p.salinity(n) : p.temperature(n)), p.depth(n));
+      kit.set_clip(w.value_min, w.depth_bottom, w.value_max, w.depth_top);
       const std::size_t count = std::min(values.size(), end.rest_depth.size());
       for (std::size_t i = 0; i < count; ++i)
         if (in_window(end.rest_depth[i]) && std::isfinite(values[i]))
-          plot_curve_point(kit, w, x_of(values[i]), end.rest_depth[i]);
+          kit.point_at(salinity ? salinity_x(w, values[i]) : values[i], end.rest_depth[i]);
     };
     if (c.colour_display) kit.set_colour(c.rest);
     rest_curve(end.rest_temperature, false);

@@ -45,6 +45,7 @@ bool read_ascii_export(Run& run) {
     return true;
   }
   run.header.vertical_code = columns->vertical_code();
+  run.instrument.temperature_scale = named_temperature_scale(*columns);
   std::vector<std::string_view> fields;
   load_profile_levels(run, columns->temperature_only(), [&](std::string_view row) {
     split_commas(row, fields);

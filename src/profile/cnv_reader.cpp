@@ -172,6 +172,7 @@ void read_cnv_file(Run& run) {
     return;
   }
   run.header.vertical_code = columns.vertical_code();
+  run.instrument.temperature_scale = named_temperature_scale(columns);
   const int column_count = static_cast<int>(names.size());
   if (binned) {
     std::vector<std::string_view> fields;

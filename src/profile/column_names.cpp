@@ -64,6 +64,10 @@ std::optional<double> field_value(const std::vector<std::string_view>& fields, i
 
 }  // namespace
 
+std::string named_temperature_scale(const DataColumns& columns) {
+  return columns.temperature >= 0 && !columns.temperature_its90 ? "IPTS-68" : "";
+}
+
 DataColumns find_data_columns(const std::vector<std::string>& names) {
   DataColumns c;
   for (std::size_t i = 0; i < names.size(); ++i) {

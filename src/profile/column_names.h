@@ -37,6 +37,10 @@ struct DataColumns {
 // first column whose name is in each quantity's list.
 DataColumns find_data_columns(const std::vector<std::string>& names);
 
+// The temperature scale the columns name when it is not ITS-90 ("IPTS-68"
+// for t068C), for the picture's axis; empty otherwise.
+std::string named_temperature_scale(const DataColumns& columns);
+
 // Why the columns cannot give a profile, as the console record that refuses
 // the file (file_name is the input name); empty when they can.
 std::string missing_column_message(const DataColumns& columns, std::string_view file_name);

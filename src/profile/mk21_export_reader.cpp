@@ -293,6 +293,7 @@ void read_mk21_export_header(Run& run) {
       auto v = read_i_field(value);
       if (v && *v >= 0 && *v <= 32767) {
         run.config.drop_number() = static_cast<std::int16_t>(*v);
+        run.instrument.station = std::string(trimmed(value));
         have_drop = true;
       }
     } else if (!have_latitude && same_words(name, "Latitude")) {

@@ -104,6 +104,7 @@ bool read_tsk_header_record(Run& run) {
 
   run.instrument.probe = record->probe_code;
   run.instrument.wmo_code = record->instrument_code;
+  run.instrument.station = record->sequence;
   if (!time_ok) {
     refuse_cast(run);
     return true;

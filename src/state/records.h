@@ -157,6 +157,10 @@ struct InstrumentNotes {
   std::string recorder;     // deck unit: "MK21", "MK-100"
   std::string fall_rate_b;  // the fall-rate equation's linear coefficient: "6.691"
   std::string wmo_code;     // a WMO instrument and recorder code (IxIxIxXRXR): "74549"
+  std::string station;      // the header's station or sequence number: "00293"
+  // The temperature scale the file names when it is not ITS-90: "IPTS-68"
+  // for a Sea-Bird t068C column; empty otherwise.
+  std::string temperature_scale;
 };
 
 // Where the loader stopped reading a cast whose file went on: a cut or the
