@@ -1,5 +1,6 @@
 // profsnd: builds the run state and the services, and hands over to the
 // main sequence.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,23 @@
 #include "runtime/console_records.h"
 #include "runtime/run_stop.h"
 
+namespace {
+
+// What went to standard output must have arrived: a full disk or a closed
+// pipe behind --help, --version or the transcript is an error of the run
+// (exit code 2), said on standard error, never a silent success.
+// earlier_error: the errno of an earlier flush that failed (the stream
+// drops what it could not write, so the last flush may not fail again).
+int with_standard_output_checked(int code, int earlier_error = 0) {
+  int error = std::fflush(stdout) != 0 ? errno : 0;
+  if (error == 0) error = earlier_error;
+  if (!std::ferror(stdout)) return code;
+  std::fprintf(stderr, "profsnd: standard output: %s\n", std::strerror(error ? error : EIO));
+  return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace profsnd;
   const CommandLineOptions options = parse_options(std::vector<std::string>(argv + 1, argv + argc));
@@ -33,11 +51,11 @@ int main(int argc, char** argv) {
   }
   if (options.version) {
     std::printf("profsnd %s\n", PROFSND_VERSION);
-    return 0;
+    return with_standard_output_checked(0);
   }
   if (options.help) {
     write_help(stdout);
-    return 0;
+    return with_standard_output_checked(0);
   }
   // A value that is not valid ends the run before anything is asked: a
   // script's setting is never replaced by a default.
@@ -52,7 +70,7 @@ int main(int argc, char** argv) {
   }
   if (options.show_settings) {
     write_settings(stdout, settings, origins);
-    return 0;
+    return with_standard_output_checked(0);
   }
   const HostEnvironment host = read_host_environment(environment);
   const bool batch = options.batch;
@@ -110,8 +128,9 @@ int main(int argc, char** argv) {
     code = 3;
     stopped = std::string("program error: ") + e.what();
   }
-  std::fflush(stdout);
+  const int flush_error = std::fflush(stdout) != 0 ? errno : 0;
   console.shutdown();
+  code = with_standard_output_checked(code, flush_error);
   if (batch) std::fprintf(stderr, "%s\n", batch_outcome_line(*run, stopped).c_str());
   return code;
 }

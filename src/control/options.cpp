@@ -261,8 +261,9 @@ void write_help(std::FILE* out) {
       "     file that cannot be opened or an output that cannot be written\n"
       "     there in a batch run, a picture name that cannot take it, an\n"
       "     option, a line of a settings file or a variable that is not valid,\n"
-      "     a settings file that cannot be read, or an option after the\n"
-      "     positional words\n"
+      "     a settings file that cannot be read, an option after the\n"
+      "     positional words, or standard output that cannot be written\n"
+      "     (--help >/dev/full)\n"
       "  3  an unexpected program error\n",
       out);
 }

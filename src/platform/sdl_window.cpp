@@ -45,6 +45,15 @@ bool look_up(void* library, F& f, const char* name) {
   return f != nullptr;
 }
 
+}  // namespace
+
+std::string sdl_load_failure(std::string_view loader_reason) {
+  return "libSDL2 cannot be loaded (Debian package " + std::string(kSdlPackage) + "): " +
+         std::string(loader_reason);
+}
+
+namespace {
+
 // Loads libSDL2 the first time; nullptr with the reason when it cannot.
 const SdlApi* load_sdl(std::string& why) {
   static SdlApi api;
@@ -55,7 +64,7 @@ const SdlApi* load_sdl(std::string& why) {
     void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
     if (!lib) lib = dlopen("libSDL2.so", RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
-      failure = std::string("SDL2 not loadable: ") + dlerror();
+      failure = sdl_load_failure(dlerror());
     } else {
       loaded = look_up(lib, api.SetHint, "SDL_SetHint") && look_up(lib, api.Init, "SDL_Init") &&
                look_up(lib, api.QuitSubSystem, "SDL_QuitSubSystem") &&
@@ -80,7 +89,7 @@ const SdlApi* load_sdl(std::string& why) {
                look_up(lib, api.WaitEventTimeout, "SDL_WaitEventTimeout") &&
                look_up(lib, api.WarpMouseInWindow, "SDL_WarpMouseInWindow") &&
                look_up(lib, api.StartTextInput, "SDL_StartTextInput");
-      if (!loaded) failure = "SDL2 too old: a function is missing";
+      if (!loaded) failure = sdl_load_failure("too old, a function is missing");
     }
   }
   if (!loaded) {

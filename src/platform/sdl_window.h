@@ -23,6 +23,12 @@ struct WindowEvent {
   bool left = false, right = false;
 };
 
+// The Debian package that holds libSDL2.
+inline constexpr std::string_view kSdlPackage = "libsdl2-2.0-0";
+
+// Why no window opens when libSDL2 cannot be loaded, naming its package.
+std::string sdl_load_failure(std::string_view loader_reason);
+
 struct SdlWindowState;
 
 class SdlWindow {

@@ -86,13 +86,15 @@ void FramebufferKit::open_display_once() {
   display_tried_ = true;
   display_ = options_.open_display ? options_.open_display() : open_best_display(false);
   // An operator at a terminal without a desktop would otherwise face a
-  // screen that waits for keys and shows no plot.
-  if (display_ && display_->name() == "headless" && console_.has_screen()) {
-    write_record(console_, options_.snapshot_folder.empty()
-                               ? " No display for the plot here: ESC leaves it."
-                               : " No display for the plot here: pictures go to " +
-                                     options_.snapshot_folder + "; ESC leaves it.");
-  }
+  // screen that waits for keys and shows no plot; a window that was wanted
+  // and did not open is said on any console, with its reason.
+  if (!display_ || display_->name() != "headless") return;
+  const std::string why(display_->no_window_reason());
+  if (!console_.has_screen() && why.empty()) return;
+  write_record(console_, " No display for the plot here: " + (why.empty() ? std::string() : why + "; ") +
+                             (options_.snapshot_folder.empty()
+                                  ? std::string("ESC leaves it.")
+                                  : "pictures go to " + options_.snapshot_folder + "; ESC leaves it."));
 }
 
 // --- Drivers and mode -------------------------------------------------------

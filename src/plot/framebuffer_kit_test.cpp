@@ -10,6 +10,7 @@
 #include "plot/headless_display.h"
 #include "plot/kit_font.h"
 #include "plot/png_snapshot.h"
+#include "platform/sdl_window.h"
 #include "testkit/test_run.h"
 
 namespace profsnd {
@@ -43,6 +44,24 @@ struct KitFixture {
   HeadlessDisplay* display = nullptr;
   FramebufferKit kit;
 };
+
+// A window that was wanted and did not open is said on any console, with
+// its reason; a headless run on a pipe says nothing.
+TEST(FramebufferKit, AWindowThatDidNotOpenIsSaidWithItsReason) {
+  for (const std::string why : {"", "libSDL2 cannot be loaded (Debian package libsdl2-2.0-0): not found"}) {
+    TestRun t;
+    FramebufferKit kit(t.console, KitOptions{"", [why] {
+                                               auto d = std::make_unique<HeadlessDisplay>();
+                                               d->set_no_window_reason(why);
+                                               return d;
+                                             }});
+    kit.start_graphics(6);
+    EXPECT_EQ(t.transcript(), why.empty() ? "" : "No display for the plot here: " + why + "; ESC leaves it.\n");
+  }
+  EXPECT_EQ(sdl_load_failure("libSDL2-2.0.so.0: cannot open shared object file"),
+            "libSDL2 cannot be loaded (Debian package libsdl2-2.0-0): libSDL2-2.0.so.0: cannot open shared "
+            "object file");
+}
 
 TEST(FramebufferKit, WorldCornersMapToTheScreenCorners) {
   KitFixture f;

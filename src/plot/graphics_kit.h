@@ -112,12 +112,15 @@ class Display {
   virtual void warp_pointer(int x, int y) = 0;
   // "window" or "headless", for messages and tests.
   virtual std::string_view name() const = 0;
+  // Why a window that was wanted did not open (empty when none was wanted).
+  virtual std::string_view no_window_reason() const { return {}; }
 };
 
 // The display the run uses: the SDL2 window when one is wanted (a desktop
 // is there and the display setting is not headless), libSDL2 loads and the
 // window opens; else the headless one. Nothing is loaded before the first
-// call.
+// call. A headless display that stands for a window that did not open
+// tells why (no_window_reason).
 std::unique_ptr<Display> open_best_display(bool window_wanted);
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <deque>
+#include <string>
+#include <utility>
 #include <variant>
 
 #include "plot/graphics_kit.h"
@@ -33,6 +35,8 @@ class HeadlessDisplay : public Display {
   bool has_pointer() const override { return with_pointer_; }
   void warp_pointer(int x, int y) override;
   std::string_view name() const override { return "headless"; }
+  std::string_view no_window_reason() const override { return no_window_reason_; }
+  void set_no_window_reason(std::string why) { no_window_reason_ = std::move(why); }
 
   // Events still to be delivered, the first at the next poll.
   std::deque<DisplayEvent> script;
@@ -43,6 +47,7 @@ class HeadlessDisplay : public Display {
  private:
   bool with_pointer_;
   bool waits_;
+  std::string no_window_reason_;
 };
 
 }  // namespace profsnd

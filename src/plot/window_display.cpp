@@ -59,12 +59,14 @@ class WindowDisplay : public Display {
 }  // namespace
 
 std::unique_ptr<Display> open_best_display(bool window_wanted) {
+  std::string why;
   if (window_wanted) {
-    std::string why;
     if (auto window = SdlWindow::open(kScreenWidth, kScreenHeight, kWindowTitle, why))
       return std::make_unique<WindowDisplay>(std::move(window));
   }
-  return std::make_unique<HeadlessDisplay>(false, true);
+  auto headless = std::make_unique<HeadlessDisplay>(false, true);
+  headless->set_no_window_reason(why);
+  return headless;
 }
 
 }  // namespace profsnd
