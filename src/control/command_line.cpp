@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "control/setting_values.h"
 #include "runtime/console_records.h"
 #include "runtime/edit_format.h"
 #include "runtime/fixed_text.h"
@@ -13,7 +14,69 @@ namespace {
 
 constexpr int kArgumentB = 2, kArgumentC = 3, kArgumentD = 4, kArgumentE = 5;
 
-char first_character(std::string_view s) { return s.empty() ? ' ' : s[0]; }
+// What a one-letter setting (B, C) is and how it is asked.
+struct LetterQuestion {
+  int argument;
+  char argument_letter;
+  std::string_view what;     // "Depth units"
+  std::string_view letters;  // the letters taken, upper case
+  std::string_view needs;    // the argument as a batch run names it
+  std::string_view prompt;
+};
+
+std::string letter_rule(const LetterQuestion& q) {
+  return "must be " + std::string(1, q.letters[0]) + " or " + std::string(1, q.letters[1]);
+}
+
+// The letter, upper-cased, when the text is one of the question's letters
+// in any case (blanks around it aside).
+std::optional<char> read_letter(const LetterQuestion& q, std::string_view text) {
+  const std::string word = upper_cased(std::string(stripped_text(text)));
+  if (word.size() != 1 || q.letters.find(word[0]) == std::string_view::npos) return std::nullopt;
+  return word[0];
+}
+
+// The argument when it is one of the letters; else the question until the
+// answer is. A script's wrong letter ends a batch run: a decibar cast read
+// as metres would come out about 1 % too deep.
+char settle_letter(Run& run, const LetterQuestion& q) {
+  Console& c = run.console();
+  if (has_argument(run, q.argument)) {
+    const std::string text = fetch_argument(run, q.argument);
+    if (auto letter = read_letter(q, text)) return *letter;
+    const std::string refusal = "*** ERROR " + std::string(q.what) + " (argument " +
+                                std::string(1, q.argument_letter) + ") " + letter_rule(q) + ": " + text;
+    if (c.answers_by_default()) {
+      note_refusal(run, "argument " + std::string(1, q.argument_letter) + " " + letter_rule(q) + ": " + text);
+      stop_program(2, refusal);
+    }
+    write_record(c, " " + refusal);
+  }
+  for (;;) {
+    needs_operator(c, q.needs);
+    write_prompt(c, q.prompt);
+    const std::string answer = read_answer(c, 80);
+    if (auto letter = read_letter(q, answer)) return *letter;
+    write_record(c, " *** ERROR " + std::string(q.what) + " " + letter_rule(q) + ": " + answer);
+  }
+}
+
+std::string call_sign_refusal(std::string_view where, std::string_view text) {
+  return "*** ERROR Call sign" + std::string(where) + " must be " + std::string(kCallSignRule) + ": " +
+         std::string(text);
+}
+
+// A blank text gives the marker of no call sign, one that keeps the rule
+// the call sign; false for anything else.
+bool take_call_sign(StationHeader& h, std::string_view text) {
+  if (stripped_text(text).empty()) {
+    h.call_sign = kNoCallSign;
+    return true;
+  }
+  auto call_sign = checked_call_sign(text);
+  if (call_sign) h.call_sign = *call_sign;
+  return call_sign.has_value();
+}
 
 }  // namespace
 
@@ -73,45 +136,18 @@ void read_command_line(Run& run) {
 }
 
 void complete_fixed_settings(Run& run) {
-  Console& c = run.console();
   StationHeader& h = run.header;
-  if (has_argument(run, kArgumentB)) {
-    h.vertical_code = first_character(fetch_argument(run, kArgumentB));
-  } else {
-    needs_operator(c, "argument B (depth units M or D)");
-    write_prompt(c, " Are depths in Meters or Decibars? (M/D) ");
-    h.vertical_code = first_character(read_answer(c, 1));
-  }
-  if (has_argument(run, kArgumentC)) {
-    h.salinity_accurate = first_character(fetch_argument(run, kArgumentC));
-  } else {
-    needs_operator(c, "argument C (salinity accuracy Y or N)");
-    write_prompt(c, " Is situ salinity sensor accuracy less than 0.02 o/oo? (Y/N) ");
-    h.salinity_accurate = first_character(read_answer(c, 1));
-  }
+  h.vertical_code = settle_letter(run, {kArgumentB, 'B', "Depth units", "MD", "argument B (depth units M or D)",
+                                        " Are depths in Meters or Decibars? (M/D) "});
+  h.salinity_accurate =
+      settle_letter(run, {kArgumentC, 'C', "Salinity accuracy", "YN", "argument C (salinity accuracy Y or N)",
+                          " Is situ salinity sensor accuracy less than 0.02 o/oo? (Y/N) "});
 }
 
 void complete_call_sign_and_output(Run& run) {
   Console& c = run.console();
   StationHeader& h = run.header;
-  if (!(h.call_sign == kNoCallSign)) {
-    if (has_argument(run, kArgumentD)) {
-      // A blank word (possible from a shell, never from DOS) means no call
-      // sign, as ENTER alone at the question does.
-      h.call_sign = fetch_argument(run, kArgumentD);
-      if (h.call_sign.is_blank()) h.call_sign = kNoCallSign;
-    } else if (!run.settings.call_sign.empty()) {
-      // The ship's call sign from the settings answers the question.
-      h.call_sign = run.settings.call_sign;
-    } else {
-      write_record(c, " Hit ENTER for OBSN interface or enter ship call sign to make complete KKXX");
-      write_record(c, " message.");
-      std::string answer = read_answer(c, 9);
-      if (trimmed_length(answer) == 0) h.call_sign = kNoCallSign;
-      else h.call_sign = answer;
-    }
-    upper_case(h.call_sign.data(), h.call_sign.size());
-  }
+  if (!(h.call_sign == kNoCallSign)) complete_call_sign(run);
   if (h.output_name.empty()) {
     if (has_argument(run, kArgumentE)) {
       // A blank word, like ENTER alone, names the report from the cast.
@@ -120,6 +156,33 @@ void complete_call_sign_and_output(Run& run) {
     } else {
       ask_output_name(run);
     }
+  }
+}
+
+void complete_call_sign(Run& run) {
+  Console& c = run.console();
+  StationHeader& h = run.header;
+  // The marker "]" of no call sign comes only from an empty answer (or a
+  // blank word D, possible from a shell); typed, "]" breaks the rule.
+  if (has_argument(run, kArgumentD)) {
+    const std::string text = fetch_argument(run, kArgumentD);
+    if (take_call_sign(h, text)) return;
+    if (c.answers_by_default()) {
+      note_refusal(run, "argument D is not " + std::string(kCallSignRule) + ": " + text);
+      stop_program(2, call_sign_refusal(" (argument D)", text));
+    }
+    write_record(c, " " + call_sign_refusal(" (argument D)", text));
+  } else if (!run.settings.call_sign.empty()) {
+    // The ship's call sign from the settings answers the question.
+    h.call_sign = run.settings.call_sign;
+    return;
+  }
+  for (;;) {
+    write_record(c, " Hit ENTER for OBSN interface or enter ship call sign to make complete KKXX");
+    write_record(c, " message.");
+    const std::string answer = read_answer(c, 80);
+    if (take_call_sign(h, answer)) return;
+    write_record(c, " " + call_sign_refusal("", answer));
   }
 }
 

@@ -36,11 +36,18 @@ float tolerance_argument(std::string_view text);
 // The same conversion; nothing when the text is not a number.
 std::optional<float> read_tolerance_argument(std::string_view text);
 
-// Depth units (B) and salinity accuracy (C), for fixed-column inputs only.
+// Depth units (B: M or D) and salinity accuracy (C: Y or N), in any case and
+// upper-cased, for fixed-column inputs only; anything else is refused (a
+// batch run stops with exit code 2; the console asks again).
 void complete_fixed_settings(Run& run);
 // Call sign (D, else the settings' call sign, else the question) unless it
 // is the marker, output name (E) unless set.
 void complete_call_sign_and_output(Run& run);
+// The call sign by the one rule (3 to 9 letters and digits, upper-cased):
+// argument D, else the settings' call sign, else the question; a D or an
+// answer that breaks the rule is refused with the rule (a batch run stops
+// with exit code 2; the console asks again). Empty: the no-call-sign marker.
+void complete_call_sign(Run& run);
 // The output question (ENTER alone: the name is made from the cast's date).
 void ask_output_name(Run& run);
 

@@ -79,33 +79,38 @@ TEST(ToleranceArgument, NotANumberStopsTheProgram) {
   EXPECT_NE(stop->message.find("abc"), std::string::npos);
 }
 
-TEST(FixedSettings, TakenFromArgumentsBAndCAsTyped) {
-  TestRun t;
-  set_arguments(t.run, {"SHIP1.TXT", "decibars", "yes"});
-  complete_fixed_settings(t.run);
-  EXPECT_EQ(t.run.header.vertical_code, 'd');
-  EXPECT_EQ(t.run.header.salinity_accurate, 'y');
-  EXPECT_EQ(t.transcript(), "");
-}
-
-TEST(FixedSettings, AskedWhenMissing) {
-  TestRun t("Dx\nn\n");
-  set_arguments(t.run, {"SHIP1.TXT"});
-  complete_fixed_settings(t.run);
-  EXPECT_EQ(t.run.header.vertical_code, 'D');
-  EXPECT_EQ(t.run.header.salinity_accurate, 'n');
-  EXPECT_EQ(t.transcript(),
-            "Are depths in Meters or Decibars? (M/D) \n"
-            "Is situ salinity sensor accuracy less than 0.02 o/oo? (Y/N) \n");
-}
-
-TEST(FixedSettings, OnlyBGivenAsksForC) {
-  TestRun t("\n");
-  set_arguments(t.run, {"SHIP1.TXT", "M"});
-  complete_fixed_settings(t.run);
-  EXPECT_EQ(t.run.header.vertical_code, 'M');
-  EXPECT_EQ(t.run.header.salinity_accurate, ' ');
-  EXPECT_EQ(t.transcript(), "Is situ salinity sensor accuracy less than 0.02 o/oo? (Y/N) \n");
+TEST(FixedSettings, BIsMOrDAndCIsYOrNInAnyCase) {
+  const char* const kB = "Are depths in Meters or Decibars? (M/D) \n";
+  const char* const kC = "Is situ salinity sensor accuracy less than 0.02 o/oo? (Y/N) \n";
+  const struct {
+    std::vector<std::string> args;
+    const char* answers;
+    char units, accurate;
+    std::string transcript;
+  } cases[] = {
+      {{"SHIP1.TXT", "d", "y"}, "", 'D', 'Y', ""},
+      {{"SHIP1.TXT", "M", "n"}, "", 'M', 'N', ""},
+      // Anything else is refused with the rule, and asked.
+      {{"SHIP1.TXT", "decibars", "yes"}, "D\ny\n", 'D', 'Y',
+       std::string("*** ERROR Depth units (argument B) must be M or D: decibars\n") + kB +
+           "*** ERROR Salinity accuracy (argument C) must be Y or N: yes\n" + kC},
+      {{"SHIP1.TXT", "X", "X"}, "m\nN\n", 'M', 'N',
+       std::string("*** ERROR Depth units (argument B) must be M or D: X\n") + kB +
+           "*** ERROR Salinity accuracy (argument C) must be Y or N: X\n" + kC},
+      // The questions ask again until a letter is given; ENTER alone is none.
+      {{"SHIP1.TXT"}, "Dx\n\nd\nn\n", 'D', 'N',
+       std::string(kB) + "*** ERROR Depth units must be M or D: Dx\n" + kB +
+           "*** ERROR Depth units must be M or D: \n" + kB + kC},
+      {{"SHIP1.TXT", "M"}, " y \n", 'M', 'Y', kC},
+  };
+  for (const auto& c : cases) {
+    TestRun t(c.answers);
+    set_arguments(t.run, c.args);
+    complete_fixed_settings(t.run);
+    EXPECT_EQ(t.run.header.vertical_code, c.units) << c.answers;
+    EXPECT_EQ(t.run.header.salinity_accurate, c.accurate) << c.answers;
+    EXPECT_EQ(t.transcript(), c.transcript);
+  }
 }
 
 TEST(CallSignAndOutput, ArgumentsDAndE) {
@@ -135,8 +140,7 @@ TEST(CallSignAndOutput, AskedWhenMissing) {
   };
   const Case cases[] = {
       {"wxyz\nreport.dat\n", "WXYZ     ", "report.dat"},
-      {"   \n\n", "]        ", ""},               // all blank: the marker; output blank
-      {"abcdefghijkl\nx\n", "ABCDEFGHI", "x"},    // nine characters kept
+      {"   \n\n", "]        ", ""},  // all blank: the marker; output blank
   };
   for (const auto& c : cases) {
     TestRun t(c.answers);
@@ -146,6 +150,31 @@ TEST(CallSignAndOutput, AskedWhenMissing) {
     EXPECT_EQ(t.run.header.output_name, c.output) << c.answers;
     EXPECT_EQ(t.transcript(), kQuestions);
   }
+}
+
+// The one rule, as argument D and as the answer: what breaks it is refused
+// with the text and the rule, and the question is asked (again).
+TEST(CallSignAndOutput, TheOneRuleForArgumentDAndTheAnswer) {
+  const std::string kQuestion =
+      "Hit ENTER for OBSN interface or enter ship call sign to make complete KKXX\nmessage.\n";
+  for (const char* wrong : {"\"DBBH\"", "DB BH", "]", "ABCDEFGHIJ", "DB", "K9#1", "DBB\xC3\x84"}) {
+    const std::string refusal = std::string(" must be 3 to 9 letters and digits: ") + wrong + "\n";
+    TestRun d("dbbh1\n");
+    set_arguments(d.run, {"SHIP1.TXT", "M", "Y", wrong, "OUT.DAT"});
+    complete_call_sign(d.run);
+    EXPECT_EQ(d.run.header.call_sign.str(), "DBBH1    ") << wrong;
+    EXPECT_EQ(d.transcript(), "*** ERROR Call sign (argument D)" + refusal + kQuestion) << wrong;
+
+    TestRun answer(std::string(wrong) + "\n\n");
+    set_arguments(answer.run, {"SHIP1.TXT"});
+    complete_call_sign(answer.run);
+    EXPECT_EQ(answer.run.header.call_sign.str(), "]        ") << wrong;  // ENTER alone at last
+    EXPECT_EQ(answer.transcript(), kQuestion + "*** ERROR Call sign" + refusal + kQuestion) << wrong;
+  }
+  TestRun nine("abcdefghi\n");
+  set_arguments(nine.run, {"SHIP1.TXT"});
+  complete_call_sign(nine.run);
+  EXPECT_EQ(nine.run.header.call_sign.str(), "ABCDEFGHI");
 }
 
 TEST(CallSignAndOutput, TransmissionSystemModeAsksNothing) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
@@ -69,6 +70,14 @@ void settle_tolerance(Run& run, int argument, char argument_letter, std::string_
     auto value = read_tolerance_argument(text);
     if (value && usable_tolerance(*value)) {
       tolerance = *value;
+      // Without a point the field's three implied decimals apply (the
+      // transmission system's scripts rely on it): say so, since
+      // --limit and the rows read "1" as 1.0.
+      if (text.find('.') == std::string::npos) {
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%g", static_cast<double>(*value));
+        write_record(run.console(), " " + std::string(label) + " " + std::string(stripped_text(text)) + " read as " + shown);
+      }
       return;
     }
     // A script's tolerance is never replaced by a default behind its back.

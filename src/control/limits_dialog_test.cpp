@@ -136,6 +136,29 @@ TEST(LimitsDialog, NextPassShowsTheLastValuesAndOffersTheDefaultsAgain) {
   EXPECT_FLOAT_EQ(t.run.header.temp_tolerance, 0.01f);
 }
 
+TEST(LimitsDialog, AToleranceWithoutAPointSaysHowItWasRead) {
+  const struct {
+    const char* f;
+    const char* g;
+    float temp, salt;
+    const char* records;
+  } cases[] = {
+      {"1", "40", 0.001f, 0.04f, "Temp tolerance 1 read as 0.001\nSalt tolerance 40 read as 0.04\n"},
+      {"12", ".04", 0.012f, 0.04f, "Temp tolerance 12 read as 0.012\n"},
+      {"0.01", "1.", 0.01f, 1.0f, ""},
+      {"1000", "0.5", 1.0f, 0.5f, "Temp tolerance 1000 read as 1\n"},
+  };
+  for (const auto& c : cases) {
+    TestRun t("y\n");
+    t.run.arguments = {"profsnd", "SHIP1.TXT", "M", "Y", "ABC", "OUT.DAT", c.f, c.g};
+    read_command_line(t.run);
+    run_limits_dialog(t.run);
+    EXPECT_FLOAT_EQ(t.run.header.temp_tolerance, c.temp) << c.f;
+    EXPECT_FLOAT_EQ(t.run.header.salt_tolerance, c.salt) << c.g;
+    EXPECT_EQ(t.transcript(), std::string(c.records) + "\nShow entire trace(Y/N)>Y\n") << c.f;
+  }
+}
+
 TEST(LimitsDialog, ArgumentsFAndGOnTheFirstPassOnly) {
   TestRun t("y\n\n\ny\n");
   t.run.arguments = {"profsnd", "SHIP1.TXT", "M", "Y", "ABC", "OUT.DAT", "1", ".1"};
@@ -143,7 +166,8 @@ TEST(LimitsDialog, ArgumentsFAndGOnTheFirstPassOnly) {
   run_limits_dialog(t.run);
   EXPECT_FLOAT_EQ(t.run.header.temp_tolerance, 0.001f);
   EXPECT_FLOAT_EQ(t.run.header.salt_tolerance, 0.1f);
-  EXPECT_EQ(t.transcript(), "\nShow entire trace(Y/N)>Y\n");
+  // Without a point the implied decimals apply, and a record says so.
+  EXPECT_EQ(t.transcript(), "Temp tolerance 1 read as 0.001\n\nShow entire trace(Y/N)>Y\n");
 
   // After the change request the rows are shown, the argument values as
   // actual values.

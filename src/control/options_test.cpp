@@ -305,6 +305,46 @@ TEST(RunSettingsBuild, ASettingsFileThatIsThereButCannotBeReadIsAnError) {
             "settings file profsnd.conf: Is a directory");
 }
 
+// The one call-sign rule as --call-sign and as the call-sign setting (the
+// file's quotes are taken away first).
+TEST(RunSettingsBuild, TheCallSignRuleForTheOptionAndTheSetting) {
+  const struct {
+    const char* option;  // as given to --call-sign
+    const char* line;    // the settings file's line
+    const char* taken;   // "" when refused
+  } cases[] = {
+      {"dbbh", "call-sign = dbbh", "DBBH"},
+      {"DBBH", "call-sign = \"DBBH\"", "DBBH"},
+      {"\"DBBH\"", "call-sign = '\"DBBH\"'", ""},
+      {"DB BH", "call-sign = 'DB BH'", ""},
+      {"]", "call-sign = ]", ""},
+      {"ABCDEFGHIJ", "call-sign = ABCDEFGHIJ", ""},
+      {"ABCDEFGHI", "call-sign = abcdefghi", "ABCDEFGHI"},
+      {"K9#1", "call-sign = 'K9#1'", ""},
+      {"DBB\xC3\x84", "call-sign = DBB\xC3\x84", ""},
+  };
+  TempDir dir;
+  ChangeDir in(dir.path());
+  for (const auto& c : cases) {
+    std::filesystem::remove("profsnd.conf");
+    RunSettings s;
+    const std::string option = build_run_settings(parse_options({"--call-sign", c.option}), environment_of({}), s,
+                                                  nullptr, "/nonexistent");
+    dir.write("profsnd.conf", std::string(c.line) + "\n");
+    RunSettings f;
+    const std::string file = build_run_settings(parse_options({}), environment_of({}), f, nullptr, "/nonexistent");
+    if (*c.taken) {
+      EXPECT_EQ(option, "") << c.option;
+      EXPECT_EQ(s.call_sign, c.taken) << c.option;
+      EXPECT_EQ(file, "") << c.line;
+      EXPECT_EQ(f.call_sign, c.taken) << c.line;
+    } else {
+      EXPECT_EQ(option, "--call-sign " + std::string(c.option) + ": not a call sign (3 to 9 letters and digits)");
+      EXPECT_NE(file.find(": not a call sign (3 to 9 letters and digits)"), std::string::npos) << file;
+    }
+  }
+}
+
 TEST(RunSettingsBuild, FileThenEnvironmentThenOptions) {
   TempDir dir;
   ChangeDir in(dir.path());

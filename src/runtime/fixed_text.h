@@ -20,6 +20,11 @@ inline std::size_t trimmed_length(std::string_view s) {
 }
 
 inline std::string_view trimmed(std::string_view s) { return s.substr(0, trimmed_length(s)); }
+// Without the blanks at either end.
+inline std::string_view stripped_text(std::string_view s) {
+  const auto first = s.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string_view() : trimmed(s.substr(first));
+}
 
 inline bool same_text(std::string_view a, std::string_view b) { return trimmed(a) == trimmed(b); }
 

@@ -150,10 +150,12 @@ TEST(CommandLineE2e, AllSevenArgumentsLeaveOnlyTheYesNoQuestions) {
                        kLimitRows + kReportAnswers + "N\n", dir.path());
   EXPECT_EQ(r.exit_code, 0) << r.output;
   for (const char* question : {"Are depths in", "Is situ salinity", "Hit ENTER for OBSN",
-                               "Hit ENTER on following", "Temp tolerance", "Salt tolerance",
+                               "Hit ENTER on following", "Temp tolerance  ", "Salt tolerance",
                                "Enter Sea-Bird"})
     EXPECT_EQ(r.output.find(question), std::string::npos) << question;
-  EXPECT_NE(r.output.find("PROFSND CAST.TXT m Y ABC OUT.DAT 0.0010.100\n"), std::string::npos)
+  EXPECT_NE(r.output.find("Temp tolerance 1 read as 0.001\n"), std::string::npos) << r.output;
+  // The letters upper-cased as the report and the message read them.
+  EXPECT_NE(r.output.find("PROFSND CAST.TXT M Y ABC OUT.DAT 0.0010.100\n"), std::string::npos)
       << r.output;
   const std::string report = read_text(dir.file("OUT.DAT"));
   // The call sign closes the report: ABC and six blanks.

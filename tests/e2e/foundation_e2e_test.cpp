@@ -102,14 +102,14 @@ TEST(Foundation, BadInputNeverCrashesOrHangs) {
   }
   dir.write("MANY.TXT", many);
 
-  auto empty = run_profsnd({"EMPTY.TXT", "M", "N", "C", "O.DAT", ".01", ".04"}, "N\n" + std::string(10, '\n'),
+  auto empty = run_profsnd({"EMPTY.TXT", "M", "N", "CCC", "O.DAT", ".01", ".04"}, "N\n" + std::string(10, '\n'),
                            dir.path());
   EXPECT_EQ(empty.exit_code, 2);
   EXPECT_NE(empty.output.find("End of file reading the header of EMPTY.TXT"), std::string::npos)
       << empty.output;
 
   for (const char* name : {"BINARY.TXT", "LONG.TXT"}) {
-    auto r = run_profsnd({name, "M", "N", "C", "O.DAT", ".01", ".04"}, dialog_answers() + "N\n", dir.path());
+    auto r = run_profsnd({name, "M", "N", "CCC", "O.DAT", ".01", ".04"}, dialog_answers() + "N\n", dir.path());
     EXPECT_LE(r.exit_code, 2) << name << r.output;
     EXPECT_NE(r.output.find("Read "), std::string::npos) << name;
   }
@@ -119,14 +119,14 @@ TEST(Foundation, BadInputNeverCrashesOrHangs) {
   std::filesystem::create_directory(dir.file("FOLDER.TXT"));
   ASSERT_EQ(::mkfifo(dir.file("PIPE.TXT").c_str(), 0600), 0);
   for (const char* name : {"FOLDER.TXT", "PIPE.TXT"}) {
-    auto r = run_profsnd({name, "M", "N", "C", "O.DAT", ".01", ".04"}, dialog_answers() + "\n", dir.path(), {},
+    auto r = run_profsnd({name, "M", "N", "CCC", "O.DAT", ".01", ".04"}, dialog_answers() + "\n", dir.path(), {},
                          20);
     EXPECT_EQ(r.exit_code, 1) << name << r.output;
     EXPECT_NE(r.output.find(std::string("*** ERROR Opening Input File: ") + name), std::string::npos)
         << name << r.output;
   }
 
-  auto many_run = run_profsnd({"MANY.TXT", "M", "N", "C", "O.DAT", ".01", ".04"},
+  auto many_run = run_profsnd({"MANY.TXT", "M", "N", "CCC", "O.DAT", ".01", ".04"},
                               "Y\n\n" "N\nN\n", dir.path());
   EXPECT_NE(many_run.output.find("*** Truncated at 20000 depths: MANY.TXT"), std::string::npos)
       << many_run.output.substr(0, 2000);

@@ -188,6 +188,50 @@ TEST(SteeredRun, ValuesThatAreNotValidEndTheRunBeforeItStarts) {
   }
 }
 
+// Letters and call signs that break their rule end a batch run with exit
+// code 2 and the rule; the cast is never read with a guess.
+TEST(SteeredBatch, ArgumentsBCAndDThatBreakTheirRuleEndTheRun) {
+  const struct {
+    std::vector<std::string> words;
+    const char* message;
+  } cases[] = {
+      {{"WORKED.TXT", "X", "N", "CALL", "OUT.TES"}, "*** ERROR Depth units (argument B) must be M or D: X"},
+      {{"WORKED.TXT", "metres", "N", "CALL", "OUT.TES"}, "*** ERROR Depth units (argument B) must be M or D: metres"},
+      {{"WORKED.TXT", "m", "J", "CALL", "OUT.TES"}, "*** ERROR Salinity accuracy (argument C) must be Y or N: J"},
+      {{"WORKED.TXT", "M", "N", "TOOLONGCALLSIGN", "OUT.TES"},
+       "*** ERROR Call sign (argument D) must be 3 to 9 letters and digits: TOOLONGCALLSIGN"},
+      {{"WORKED.TXT", "M", "N", "DB BH", "OUT.TES"},
+       "*** ERROR Call sign (argument D) must be 3 to 9 letters and digits: DB BH"},
+      {{"WORKED.TXT", "M", "N", "]", "OUT.TES"}, "*** ERROR Call sign (argument D) must be 3 to 9 letters and digits: ]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    TempDir dir;
+    copy_fixtures(dir);
+    auto r = run_profsnd(batch_args({}, c.words), "", dir.path());
+    EXPECT_EQ(r.exit_code, 2) << r.output;
+    EXPECT_NE(r.output.find(std::string(c.message) + "\n"), std::string::npos) << r.output;
+    EXPECT_EQ(outcome_of(r).rfind("profsnd: WORKED.TXT: no report: argument ", 0), 0u) << r.errors;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.TES")));
+  }
+  // In any case, upper-cased: the report is that of M, N and DBBH.
+  TempDir dir;
+  copy_fixtures(dir);
+  auto r = run_profsnd(batch_args({}, {"WORKED.TXT", "m", "n", "dbbh", "OUT.TES"}), "", dir.path());
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_NE(read_text(dir.file("OUT.TES")).find("DBBH     \n"), std::string::npos);
+}
+
+TEST(SteeredBatch, QuietLeavesOnlyTheOutcomeLine) {
+  TempDir dir;
+  copy_fixtures(dir);
+  auto r = run_profsnd({"-q", "--batch", "WORKED.TXT", "M", "N", "CALL", "OUT.TES"}, "", dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.output, "");
+  EXPECT_TRUE(std::regex_match(r.errors, std::regex(R"(profsnd: WORKED\.TXT: report OUT\.TES, \d+ levels .* m\n)")))
+      << r.errors;
+}
+
 TEST(BatchOutcome, TheLastLineSaysWhatTheRunMadeOrWhyNot) {
   const struct {
     std::vector<std::string> args;
