@@ -63,7 +63,7 @@ void fill_fixed_cast(Run& run) {
   h.input_name = "CAST0007.CNV";
   run.instrument.source = InstrumentSource::seabird;
   run.input_files = {"in/cast0007.cnv"};
-  run.written_report = "out/CAST0007.TES";
+  h.output_name = "out/CAST0007.TES";
   h.temp_tolerance = 0.01f;
   h.salt_tolerance = 0.04f;
   run.instrument.station = "17";

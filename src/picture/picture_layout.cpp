@@ -520,7 +520,7 @@ TitleFields title_fields(const Run& run) {
     f.file += (f.file.empty() ? "" : " + ") + file_text_to_utf8(file);
   if (f.file.empty()) f.file = trim(h.input_name);
   if (f.file.empty()) f.file = "not named";
-  f.report = file_text_to_utf8(run.written_report.empty() ? h.output_name : run.written_report);
+  f.report = file_text_to_utf8(h.output_name);
   if (f.report.empty()) f.report = "not named";
   f.station = trim(run.instrument.station);
   f.tolerances = fixed_decimals(h.temp_tolerance, 2) + " \u00b0C";
