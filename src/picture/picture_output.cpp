@@ -41,7 +41,7 @@ std::optional<Product> picture_product(const Run& run, CairoLoader loader) {
   if (auto input = input_replaced_by(run, p.name)) {
     p.failure = "The picture would replace the input file: " + *input;
     p.name_refused = true;
-  } else if (names_same_file(p.name, report) || resolve_dos_path(p.name) == resolve_dos_path(report)) {
+  } else if (names_same_file(p.name, report) || same_write_target(p.name, report)) {
     p.failure = "The picture would replace the report: " + report;
     p.name_refused = true;
   } else {

@@ -581,6 +581,12 @@ std::vector<FileWritten> write_file_set(const std::vector<SetFile>& files, FileS
   return outcome;
 }
 
+bool same_write_target(std::string_view a, std::string_view b) {
+  std::string target_a, target_b;
+  FileSystem& fs = system_file_system();
+  return fs.write_target(a, target_a) == 0 && fs.write_target(b, target_b) == 0 && target_a == target_b;
+}
+
 std::vector<std::string> rename_failure_lines(const FileWritten& outcome, std::string_view target) {
   std::vector<std::string> lines = {"Renaming File: " + outcome.path + " to " + std::string(target) +
                                     ": " + std::strerror(outcome.error)};

@@ -141,6 +141,10 @@ FileSystem& system_file_system();
 std::vector<FileWritten> write_file_set(const std::vector<SetFile>& files,
                                         FileSystem& fs = system_file_system());
 
+// Whether writes of the two names replace the same file: the same name as
+// found on the disk, links followed (a file that is not there yet too).
+bool same_write_target(std::string_view a, std::string_view b);
+
 // The console lines (without " *** ERROR ") of a failed rename of target:
 // the rename and its reason, then the temporary file when it stayed.
 std::vector<std::string> rename_failure_lines(const FileWritten& outcome, std::string_view target);

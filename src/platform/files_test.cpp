@@ -328,6 +328,11 @@ TEST(FileSetTest, SymbolicLinksAreWrittenThrough) {
   std::filesystem::create_symlink(dir.file("spool/TESAC.DAT.bufr"), dir.file("TESAC.DAT.bufr"));
   std::filesystem::create_symlink("spool/NEW.png", dir.file("P.png"));
 
+  // Where each name is written, the file that is not there yet too.
+  EXPECT_TRUE(same_write_target(dir.file("TESAC.DAT"), dir.file("spool/TESAC.DAT")));
+  EXPECT_TRUE(same_write_target(dir.file("P.png"), dir.file("spool/NEW.png")));
+  EXPECT_FALSE(same_write_target(dir.file("P.png"), dir.file("spool/TESAC.DAT")));
+
   auto written = write_file_set({{dir.file("TESAC.DAT"), "new report\n"},
                                  {dir.file("TESAC.DAT.bufr"), std::nullopt},
                                  {dir.file("P.png"), "picture"}});

@@ -7,7 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <random>
+#include <thread>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -161,6 +165,57 @@ TEST(OutputFiles, AFullDiskIsSaidWithTheSystemsReason) {
       << r.output;
   EXPECT_EQ(outcome_line(r.errors), "profsnd: " + cast + ": no report: Report not written: No space left on device");
   EXPECT_EQ(files_in(disk.dir().path()), (std::vector<std::string>{"FILLER", "FILLER2"}));
+}
+
+// Batch runs ended by SIGTERM or SIGKILL at random moments: the report,
+// the message and the picture are one set, so the folder never holds the new
+// report beside the older message or picture (a kill may leave a member
+// missing and temporary files, never a stale one).
+TEST(OutputFiles, TerminationsAndKillsNeverLeaveTheNewReportBesideAnOlderPicture) {
+  const std::vector<std::string> args = batch_words({"--bufr", "--picture", "P.png"}, "WORKED.TXT", "OUT.DAT");
+  auto prepare_set = [](const TempDir& dir) {
+    dir.write("WORKED.TXT", read_text(source_path("tests/fixtures/tesac/WORKED.TXT")));
+    dir.write("OUT.DAT", "KKXX an older report\n");
+    dir.write("OUT.DAT.bufr", "an older message");
+    dir.write("P.png", "an older picture");
+  };
+  std::string new_message, new_picture;
+  std::chrono::microseconds whole{0};
+  {
+    TempDir dir;
+    prepare_set(dir);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(run_profsnd(args, "", dir.path()).exit_code, 0);
+    whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    new_message = read_text(dir.file("OUT.DAT.bufr"));
+    new_picture = read_text(dir.file("P.png"));
+  }
+  auto member = [](const TempDir& dir, const char* name) {
+    return std::filesystem::exists(dir.file(name)) ? read_text(dir.file(name)) : std::string("(none)");
+  };
+  std::mt19937 random(2029);
+  int new_reports = 0;
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    const bool kill = attempt % 2 == 1;
+    SCOPED_TRACE(std::string(kill ? "SIGKILL" : "SIGTERM") + ", attempt " + std::to_string(attempt));
+    TempDir dir;
+    prepare_set(dir);
+    {
+      testing::ProfsndProcess run(args, dir.path());
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % (whole.count() * 3 / 2 + 1)));
+      run.signal(kill ? SIGKILL : SIGTERM);
+      run.wait();
+    }
+    const std::string report = member(dir, "OUT.DAT"), message = member(dir, "OUT.DAT.bufr"),
+                      picture = member(dir, "P.png");
+    const bool fresh = report == kReport;
+    ASSERT_TRUE(fresh || report == "KKXX an older report\n") << report;
+    EXPECT_TRUE(message == (fresh ? new_message : "an older message") || message == "(none)") << message;
+    EXPECT_TRUE(picture == (fresh ? new_picture : "an older picture") || picture == "(none)")
+        << picture.substr(0, 20);
+    new_reports += fresh;
+  }
+  std::printf("%d of 40 runs ended with the new report\n", new_reports);
 }
 
 }  // namespace
