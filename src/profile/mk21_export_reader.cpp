@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "profile/edf_launch_date.h"
 #include "profile/header_checks.h"
 #include "profile/sippican_units.h"
 #include "qc/profile_loader.h"
@@ -199,16 +200,13 @@ std::optional<LaunchDate> read_launch_date(std::string_view value) {
   std::string_view text = strip(value);
   if (text.find_first_not_of("0123456789") == 4) {  // yyyy/mm/dd
     d.year = n[0];
-    d.month = n[1];
-    d.day = n[2];
+    d.first = n[1];
+    d.second = n[2];
     d.four_digit_year = true;
-  } else if (n[0] > 12 && n[1] >= 1 && n[1] <= 12) {  // dd/mm/yyyy
-    d.day = n[0];
-    d.month = n[1];
-    d.year = n[2];
+    d.year_first = true;
   } else {
-    d.month = n[0];
-    d.day = n[1];
+    d.first = n[0];
+    d.second = n[1];
     d.year = n[2];
   }
   // A year written with more than two digits stands as written: 0023 is
@@ -224,7 +222,7 @@ std::optional<LaunchTime> read_launch_time(std::string_view value) {
   return LaunchTime{(*g)[0], (*g)[1], g->size() == 3 ? (*g)[2] : -1};
 }
 
-void read_mk21_export_header(Run& run) {
+void read_mk21_export_header(Run& run, std::span<const DateEvidence> evidence) {
   StationHeader& h = run.header;
   const std::string& file = run.data_file.name();
   bool have_date = false, have_time = false, have_drop = false;
@@ -237,7 +235,11 @@ void read_mk21_export_header(Run& run) {
   // Checked and confirmed once both lines are read, in either order.
   auto check_date_and_time = [&] {
     if (!have_date || !have_time) return;
-    const CastTime cast{date.year,   date.month,  date.day, time.hour,
+    const LaunchDateChoice order =
+        choose_launch_date(date.first, date.second, date.year, !date.year_first,
+                           run.settings.edf_day_first, evidence);
+    if (!take_launch_date(run, order, date_text)) return;
+    const CastTime cast{date.year,   order.month, order.day, time.hour,
                         time.minute, time.second, true};
     time_ok = check_cast_time(run, cast, {"date of launch", date_text},
                               {"time of launch", time_text});

@@ -1,15 +1,17 @@
 // The Sippican MK21 export files as the acquisition software writes them:
 // labels that end in a colon with the value after it, dates written
-// mm/dd/yyyy, the data columns named by a heading line or by FieldN lines,
+// mm/dd/yyyy (dd/mm/yyyy by some writers), the data columns named by a heading line or by FieldN lines,
 // and data rows that follow the heading or the "// Data" line. These files
 // are read by their labels; files with the values in the fixed columns from
 // 20 on keep the fixed-column reading of sippican_reader.cpp.
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "profile/edf_launch_date.h"
 #include "state/run.h"
 
 namespace profsnd {
@@ -47,14 +49,14 @@ std::optional<Mk21Columns> heading_columns(std::string_view line);
 int field_number(std::string_view label);
 
 struct LaunchDate {
-  int month = 0;
-  int day = 0;
-  int year = 0;  // the whole year: two digits by the window of whole_year
+  int first = 0;   // the month or the day, by the order (edf_launch_date.h)
+  int second = 0;  // the other of them
+  int year = 0;    // the whole year: two digits by the window of whole_year
   bool four_digit_year = false;  // written with more than two digits
+  bool year_first = false;       // yyyy/mm/dd: first is the month
 };
-// mm/dd/yyyy (or mm/dd/yy); a first number above 12 with a second of 12 or
-// less is a day-first date, and a four-digit first number a year-first one.
-// The numbers are not range-checked here.
+// mm/dd/yyyy or dd/mm/yyyy (or with two-digit years), or yyyy/mm/dd; the
+// separators may be /, - or . The numbers are not range-checked here.
 std::optional<LaunchDate> read_launch_date(std::string_view value);
 
 struct LaunchTime {
@@ -67,6 +69,7 @@ std::optional<LaunchTime> read_launch_time(std::string_view value);
 
 // Reads the rest of a labelled file whose first header line is in the line
 // buffer (already echoed) and hands its data rows to the profile loader.
-void read_mk21_export_header(Run& run);
+// evidence: the file's time stamps (edf_date_evidence).
+void read_mk21_export_header(Run& run, std::span<const DateEvidence> evidence);
 
 }  // namespace profsnd

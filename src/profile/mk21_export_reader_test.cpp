@@ -34,16 +34,17 @@ TEST(Mk21Export, LaunchDatesAndTimes) {
   struct DateCase {
     const char* text;
     bool ok;
-    int month, day, year;
+    int first, second, year;  // month and day in the order written
   };
   const DateCase dates[] = {
       {"08/01/2015", true, 8, 1, 2015},
       {"10/10/2000", true, 10, 10, 2000},
       {"1/7/99", true, 1, 7, 1999},
-      {"28/04/2020", true, 4, 28, 2020},  // day first
-      {"2019-07-09", true, 7, 9, 2019},
+      {"28/04/2020", true, 28, 4, 2020},  // the order is edf_launch_date's
+      {"2019-07-09", true, 7, 9, 2019},   // year first: month, day
       {" 07/23/2013 ", true, 7, 23, 2013},
       {"13/13/2020", true, 13, 13, 2020},  // the range test is the reader's
+      {"01/17/1955", true, 1, 17, 1955},
       {"Ap/15/1999", false, 0, 0, 0},
       {"08/01", false, 0, 0, 0},
       {"", false, 0, 0, 0},
@@ -54,8 +55,8 @@ TEST(Mk21Export, LaunchDatesAndTimes) {
     auto d = read_launch_date(c.text);
     ASSERT_EQ(d.has_value(), c.ok);
     if (!d) continue;
-    EXPECT_EQ(d->month, c.month);
-    EXPECT_EQ(d->day, c.day);
+    EXPECT_EQ(d->first, c.first);
+    EXPECT_EQ(d->second, c.second);
     EXPECT_EQ(d->year, c.year);
   }
   auto t = read_launch_time("02:00:15");

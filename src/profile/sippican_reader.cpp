@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "profile/edf_launch_date.h"
 #include "profile/header_checks.h"
 #include "profile/instrument_readers.h"
 #include "profile/mk21_export_reader.h"
@@ -60,23 +62,29 @@ bool only_in_fields(const Run& run, std::initializer_list<int> separators, int l
 void read_sippican_header(Run& run) {
   StationHeader& h = run.header;
   h.vertical_code = 'M';
+  const std::vector<DateEvidence> evidence = edf_date_evidence(run);
 
   read_header_line(run);
   if (is_labelled_header(run.line_buffer.view())) {
-    read_mk21_export_header(run);
+    read_mk21_export_header(run, evidence);
     return;
   }
 
-  // Date of launch: mm?dd?yy in columns 20-27, the year in two digits;
-  // time of launch hh?mm in columns 20-24, with the seconds in 26-27 when
-  // column 25 is a colon. Nothing else on these lines holds a digit.
+  // Date of launch: mm?dd?yy in columns 20-27 (dd?mm?yy where the ship's
+  // files put the day first), the year in two digits; time of launch hh?mm
+  // in columns 20-24, with the seconds in 26-27 when column 25 is a colon.
+  // Nothing else on these lines holds a digit.
   CastTime t;
   bool date_read = true, time_read = true;
   const std::string date_text(run.line_buffer.view().substr(19));
-  t.month = date_field(run, 20, 21, "date of launch", date_read);
-  t.day = date_field(run, 23, 24, "date of launch", date_read);
+  const int first = date_field(run, 20, 21, "date of launch", date_read);
+  const int second = date_field(run, 23, 24, "date of launch", date_read);
   t.year = date_field(run, 26, 27, "date of launch", date_read);
   date_read = date_read && only_in_fields(run, {22, 25}, 27);
+  const LaunchDateChoice order = choose_launch_date(first, second, whole_year(t.year, false), true,
+                                                    run.settings.edf_day_first, evidence);
+  t.month = order.month;
+  t.day = order.day;
 
   read_header_line(run);
   const std::string time_text(run.line_buffer.view().substr(19));
@@ -87,7 +95,8 @@ void read_sippican_header(Run& run) {
   const HeaderItem date_item{"date of launch", date_text}, time_item{"time of launch", time_text};
   if (!date_read) header_item_format_error(run, date_item);
   if (!time_read) header_item_format_error(run, time_item);
-  const bool time_ok = date_read && time_read && check_cast_time(run, t, date_item, time_item);
+  const bool time_ok = date_read && time_read && take_launch_date(run, order, trimmed(date_text)) &&
+                       check_cast_time(run, t, date_item, time_item);
   if (time_ok) {
     store_cast_time(h, t);
     confirm_time_short(run);

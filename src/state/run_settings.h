@@ -51,6 +51,9 @@ struct RunSettings {
   // (plot-scales = shared) instead of salinity on a scale of its own.
   bool plot_shared_scale = false;
   BufrSettings bufr;
+  // Sippican EDF files write the date of launch day first, dd/mm/yyyy
+  // (edf-date-order = day-first), instead of month first.
+  bool edf_day_first = false;
   // The printer port: a device or file (ESC/P graphics appended), or a
   // command that prints a PNG; empty: no printer.
   std::string printer;
