@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bufr/bufr_message.h"
+#include "testkit/bufr_tables.h"
 #include "platform/stream_console.h"
 #include "profile/cnv_reader.h"
 #include "qc/inflection_points.h"
@@ -162,40 +163,54 @@ void BM_EncodeReport(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeReport)->Unit(benchmark::kMicrosecond);
 
-// The message of a smooth cast of 5000 or 20,000 levels, from the laid-out
-// values to the packed bytes: range 0 is the template (0: 3 15 007, 1:
-// 3 15 004 temperature only), range 1 the levels, range 2 how the levels
-// go in (0: written between ecCodes' parts of a one- and a two-level
-// message, the program's way; 1: ecCodes sets them as whole arrays, which
-// expands the whole template and takes most of the time and memory). The peak memory is the
-// process's: run one case at a time (--benchmark_filter) to read it.
-void BM_BufrMessage(benchmark::State& state) {
+// ecCodes with WMO's version 42 tables laid over the installed ones, or
+// none with the benchmark skipped.
+const EccodesApi* bench_eccodes(benchmark::State& state) {
+  // Before ecCodes is first loaded, which reads its definitions path once.
+  static testing::TempDir tables;
+  static const bool overlaid = [] {
+    ::setenv("ECCODES_EXTRA_DEFINITION_PATH", testing::write_wmo42_overlay(tables).c_str(), 1);
+    return true;
+  }();
+  benchmark::DoNotOptimize(overlaid);
   std::string why;
   const EccodesApi* api = load_eccodes(why);
-  if (!api) {
-    state.SkipWithError(why.c_str());
+  if (!api) state.SkipWithError(why.c_str());
+  return api;
+}
+
+// The smooth cast of a ship on a day.
+void fill_message_cast(Run& run) {
+  fill_smooth(run);
+  run.header.call_sign = "SHIP1";
+  run.header.year = 2024;
+  run.header.month = 5;
+  run.header.day = 1;
+}
+
+// The message of a smooth cast of 5000 or 20,000 levels, from the laid-out
+// values to the packed bytes: range 0 is the template (0: 3 15 007, 1:
+// 3 15 004 temperature only, 2: 3 15 006, from WMO's version 42 tables
+// laid over the installed ones), range 1 the levels, range 2 how the
+// levels go in (0: written in the place of ecCodes' one level, the
+// program's way; 1: ecCodes sets them as whole arrays, which expands the
+// whole template and takes most of the time and memory). The peak memory is
+// the process's: run one case at a time (--benchmark_filter) to read it.
+void BM_BufrMessage(benchmark::State& state) {
+  std::string why;
+  const EccodesApi* api = bench_eccodes(state);
+  if (!api) return;
+  BenchRun b;
+  fill_message_cast(b.run);
+  b.run.header.level_count = static_cast<std::int16_t>(state.range(1));
+  b.run.temperature_only = state.range(0) == 1;
+  b.run.instrument.source = state.range(0) == 2 ? InstrumentSource::tsk : InstrumentSource::seabird;
+  const BufrMessagePlan plan = plan_bufr_message(*api, b.run);
+  const long expected[] = {kCtdTemplate, kXbtTemplate, kXctdTemplate};
+  if (plan.sequence != expected[state.range(0)]) {
+    state.SkipWithError("the template is not the one asked for");
     return;
   }
-  BenchRun b;
-  fill_smooth(b.run);
-  b.run.temperature_only = state.range(0) == 1;
-  b.run.header.call_sign = "SHIP1";
-  BufrMessagePlan plan = plan_bufr_message(b.run);
-  // More levels than the profile holds continue its smooth shape, in the
-  // resolution of the template's elements.
-  const auto levels = static_cast<std::size_t>(state.range(1));
-  const double per_metre = b.run.temperature_only ? 100.0 : 10.0;
-  for (std::size_t l = plan.depth.size(); l < levels; ++l) {
-    const float z = 2.0f + 0.2f * static_cast<float>(l);
-    plan.depth.push_back(std::round(z * per_metre) / per_metre);
-    plan.temperature.push_back(std::round((smooth_temperature(z) + 273.15) * 100.0) / 100.0);
-    if (!b.run.temperature_only)
-      plan.salinity.push_back(std::round(smooth_salinity(z) * 1000.0) / 1000.0);
-  }
-  plan.depth.resize(levels);
-  plan.temperature.resize(levels);
-  if (!b.run.temperature_only) plan.salinity.resize(levels);
-  plan.extended_replications = {static_cast<long>(levels)};
   const LevelSetting setting =
       state.range(2) == 0 ? LevelSetting::spliced : LevelSetting::whole_arrays;
   std::size_t bytes = 0;
@@ -209,13 +224,28 @@ void BM_BufrMessage(benchmark::State& state) {
   ::getrusage(RUSAGE_SELF, &usage);
   state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  state.counters["levels"] = benchmark::Counter(static_cast<double>(levels),
+  state.counters["levels"] = benchmark::Counter(static_cast<double>(state.range(1)),
                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_BufrMessage)
-    ->ArgsProduct({{0, 1}, {5000, 20000}, {0, 1}})
-    ->ArgNames({"xbt", "levels", "ecCodes_arrays"})
+    ->ArgsProduct({{0, 1, 2}, {5000, 20000}, {0, 1}})
+    ->ArgNames({"template", "levels", "ecCodes_arrays"})
     ->Unit(benchmark::kMillisecond);
+
+// The message's layout from the cast's records (the rounding of every
+// value), which the run adds to the encoding.
+void BM_BufrPlan(benchmark::State& state) {
+  const EccodesApi* api = bench_eccodes(state);
+  if (!api) return;
+  BenchRun b;
+  fill_message_cast(b.run);
+  for (auto _ : state) {
+    BufrMessagePlan plan = plan_bufr_message(*api, b.run);
+    benchmark::DoNotOptimize(plan.levels.data());
+  }
+  count_levels(state);
+}
+BENCHMARK(BM_BufrPlan)->Unit(benchmark::kMillisecond);
 
 // A million raw scans at 24 a second: a descent of about 1 m/s to 1200 dbar
 // with the ship's roll in loops of 0.4 dbar, then the upcast; pressure,

@@ -1,10 +1,12 @@
-// Laying out and encoding the BUFR message. Each value is rounded here to
-// the resolution of its element (from its 32-bit form, halves away from
-// zero, as the report rounds) and tested against the element's range, so a
-// value the template cannot hold is set missing with a note naming it rather
-// than failing the message.
+// Laying out and encoding the BUFR message. Each value of a level is rounded
+// here to the resolution of its element as the file wrote it (halves away
+// from zero, through the report's own rounding) and tested against the
+// element's range, so a value the template cannot hold is set missing with
+// a note naming it rather than failing the message. What a level holds is
+// read from the template's layout, element by element.
 #include "bufr/bufr_message.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -16,59 +18,31 @@
 #include <set>
 
 #include "cast/cast_facts.h"
+#include "runtime/decimal_rounding.h"
 #include "runtime/fixed_text.h"
+
+#ifndef PROFSND_VERSION
+#define PROFSND_VERSION "0"
+#endif
 
 namespace profsnd {
 
 namespace {
 
-// An element of table B: value = (coded + reference) / 10^scale, the coded
-// value in width bits, all ones meaning missing.
-struct Element {
-  int scale;
-  long reference;
-  int width;
-  const char* what;
-  const char* unit;
-};
+// Descriptors of the level elements this program fills.
+constexpr long kDepthDecimetres = 7062, kDepthCentimetres = 7063, kWaterPressure = 7065;
+constexpr long kWaterTemperature = 22043, kSalinity = 22064;
+constexpr long kGtsppQualifier = 8080, kGtsppFlag = 33050;
 
-constexpr Element kDepthDecimetres = {1, 0, 17, "depth", "m"};     // 0 07 062
-constexpr Element kDepthCentimetres = {2, 0, 20, "depth", "m"};    // 0 07 063
-constexpr Element kTemperature = {2, 0, 15, "temperature", "K"};   // 0 22 043
-constexpr Element kSalinity = {3, 0, 17, "salinity", ""};          // 0 22 064
-
-long largest_coded(const Element& e) { return (1L << e.width) - 2; }
+long all_ones(int width) { return width >= 63 ? -1 : (1L << width) - 1; }
+long largest_coded(const BufrElement& e) { return all_ones(e.width) - 1; }
 
 double power_of_ten(int scale) { return std::pow(10.0, scale); }
-
-// The value in units of the element's resolution, when the element holds it.
-bool coded(const Element& e, double units, long& out) {
-  if (!std::isfinite(units) || std::fabs(units) > 1e15) return false;
-  long n = std::lround(units);
-  if (n - e.reference < 0 || n - e.reference > largest_coded(e)) return false;
-  out = n;
-  return true;
-}
 
 std::string fixed(double v, int decimals) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, v);
   return text;
-}
-
-// " BUFR level 12: temperature 61.00 C cannot be held (-273.15 to 54.51 C);
-// set missing."
-std::string unfit_note(int level, const Element& e, const std::string& shown,
-                       const std::string& range) {
-  return " BUFR level " + std::to_string(level) + ": " + e.what + " " + shown +
-         " cannot be held (" + range + "); set missing.";
-}
-
-std::string range_of(const Element& e, double offset, int decimals, const char* unit) {
-  double low = e.reference / power_of_ten(e.scale) + offset;
-  double high = (e.reference + largest_coded(e)) / power_of_ten(e.scale) + offset;
-  std::string u = *unit ? std::string(" ") + unit : std::string();
-  return fixed(low, decimals) + " to " + fixed(high, decimals) + u;
 }
 
 BufrKey number(const char* name, long v) {
@@ -118,65 +92,54 @@ std::optional<long> number_setting(const std::string& value, const char* setting
   return std::nullopt;
 }
 
-// The keys of a template with ranks (3 15 007 names some elements more than
-// once) or, in 3 15 006, by their names alone where the template has them.
-struct KeyNames {
-  bool ranked;
-  BufrMessagePlan& plan;
-  void add(BufrKey k, const char* plain_name) const {
-    if (!ranked) {
-      k.name = plain_name;
-      k.where_present = true;
-    }
-    plan.data_keys.push_back(std::move(k));
-  }
-  void add(BufrKey k) const {
-    k.where_present = !ranked;
-    plan.data_keys.push_back(std::move(k));
-  }
-};
+// The program in 0 25 061's twelve characters: "profsnd 0.3", or without
+// the blank where the version needs it ("profsnd0.3.0").
+std::string software_name() {
+  std::string name = std::string("profsnd ") + PROFSND_VERSION;
+  if (name.size() > 12) name = std::string("profsnd") + PROFSND_VERSION;
+  return name.substr(0, 12);
+}
 
-void add_identification(const Run& run, BufrMessagePlan& plan, const KeyNames& keys,
-                        const std::string& sign, std::optional<long> platform) {
+void add_identification(const Run& run, const CastFacts& facts, BufrMessagePlan& plan,
+                        std::optional<long> platform) {
+  const std::string& sign = facts.call_sign;
   const BufrSettings& b = run.settings.bufr;
+  auto& keys = plan.data_keys;
   // The ship is named by its call sign or, without one, by its WMO platform
   // identifier: the templates leave one of the two missing.
   if (!sign.empty())
-    keys.add(text("shipOrMobileLandStationIdentifier", sign));
+    keys.push_back(text("shipOrMobileLandStationIdentifier", sign));
   else if (platform)
-    keys.add(number("marineObservingPlatformIdentifier", *platform));
+    keys.push_back(number("marineObservingPlatformIdentifier", *platform));
   if (auto imo = number_setting(b.imo_number, "imo-number", 9999999, plan))
-    keys.add(number("imoNumber", *imo));
+    keys.push_back(number("imoNumber", *imo));
   if (std::string name(trimmed(b.ship_name)); !name.empty())
-    keys.add(text("longStationName", name.substr(0, 32)));
+    keys.push_back(text("longStationName", name.substr(0, 32)));
 
   // Date and time: each within its element (year 12 bits, month 4, day 6,
   // hour 5, minute 6), else missing with a note.
-  const CastFacts facts = cast_facts(run);
-  const CastCalendar when = calendar_of(*facts.time);
   struct Item {
     const char* key;
     long value;
     long largest;
   };
+  const CastCalendar when = calendar_of(*facts.time);
   const Item items[] = {{"year", when.year, 4094}, {"month", when.month, 14},
                         {"day", when.day, 62},     {"hour", when.hour, 30},
                         {"minute", when.minute, 62}};
   for (const Item& i : items) {
     if (i.value >= 0 && i.value <= i.largest)
-      keys.add(number(i.key, i.value));
+      keys.push_back(number(i.key, i.value));
     else
       plan.notes.push_back(std::string(" BUFR: the ") + i.key + " " + std::to_string(i.value) +
                            " cannot be held; set missing.");
   }
   const double latitude = facts.latitude.decimal;
   const double longitude = facts.longitude.decimal;
-  keys.add(real("latitude", latitude));
-  keys.add(real("longitude", longitude));
-  const std::string ship = !sign.empty() ? sign : std::to_string(platform.value_or(0));
-  keys.add(text("uniqueIdentifierForProfile",
-                profile_identifier(ship, when.year, when.month, when.day, when.hour, when.minute,
-                                   latitude, longitude)));
+  keys.push_back(real("latitude", latitude));
+  keys.push_back(real("longitude", longitude));
+  keys.push_back(text("uniqueIdentifierForProfile",
+                      profile_identifier(*facts.time, latitude, longitude)));
 
   plan.section_keys.push_back(number("typicalYear", when.year));
   plan.section_keys.push_back(number("typicalMonth", when.month));
@@ -186,89 +149,200 @@ void add_identification(const Run& run, BufrMessagePlan& plan, const KeyNames& k
   plan.section_keys.push_back(number("typicalSecond", 0));
 }
 
-void add_instrument(const Run& run, BufrMessagePlan& plan, const KeyNames& keys) {
-  const InstrumentCodes codes = cast_facts(run).codes;
-  const bool xbt = plan.sequence == kXbtTemplate;
-  // 3 15 007 names an instrument three times: the sea-surface temperature's,
-  // an entry set missing (cancel) after the surface values, and the
-  // profile's, the only one this program knows.
-  if (codes.instrument) {
-    const char* plain = "instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement";
-    if (xbt)
-      plan.data_keys.push_back(number(plain, *codes.instrument));
-    else
-      keys.add(number("#3#instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement",
-                      *codes.instrument),
-               plain);
-  }
-  if (codes.recorder) keys.add(number("waterTemperatureProfileRecorderTypes", *codes.recorder));
+// The instrument and how the profile was made. 3 15 007 names an
+// instrument three times (the sea-surface temperature's, an entry set
+// missing (cancel) after the surface values, and the profile's), 3 15 004
+// and 3 15 006 once, with the serial number of the profile's probe in the
+// second 0 02 171 (the one before the levels; the first is the sea-surface
+// temperature's, which this program does not send, as is the method
+// 0 02 038 of their sea-surface block).
+void add_instrument(const Run& run, const CastFacts& facts, BufrMessagePlan& plan) {
+  const InstrumentCodes& codes = facts.codes;
+  const bool ctd = plan.sequence == kCtdTemplate;
+  auto& keys = plan.data_keys;
+  if (codes.instrument)
+    keys.push_back(number(ctd ? "#3#instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement"
+                              : "instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement",
+                          *codes.instrument));
+  if (codes.recorder) keys.push_back(number("waterTemperatureProfileRecorderTypes", *codes.recorder));
+  if (std::string serial(trimmed(run.instrument.serial)); !serial.empty())
+    keys.push_back(text(ctd ? "#3#instrumentSerialNumberForWaterTemperatureProfile"
+                            : "#2#instrumentSerialNumberForWaterTemperatureProfile",
+                        serial.substr(0, 8)));
   // Every level is a value the instrument gave: values at selected depths,
   // data points fixed by the instrument.
-  keys.add(number("indicatorForDigitization", 0));
-  if (xbt) return;
+  keys.push_back(number("indicatorForDigitization", 0));
+  if (!ctd) {
+    keys.push_back(text("softwareVersionNumber", software_name()));
+    // The qualifier after the total water depth names it (4); the one
+    // after the data significance is a cancel entry.
+    keys.push_back(number("#1#qualifierForGtsppQualityFlag", 4));
+    return;
+  }
 
   const InstrumentSource source = run.instrument.source;
   // 4: STD/CTD sensor (an XCTD is an expendable one).
   if (source == InstrumentSource::seabird || is_expendable_probe(source))
-    keys.add(number("#2#methodOfWaterTemperatureAndOrOrSalinityMeasurement", 4),
-             "methodOfWaterTemperatureAndOrOrSalinityMeasurement");
+    keys.push_back(number("#2#methodOfWaterTemperatureAndOrOrSalinityMeasurement", 4));
   // In situ sensor, better (1) or worse (2) than 0.02, as the report's k2.
   const bool accurate = run.header.salinity_accurate == 'Y' || run.header.salinity_accurate == 'y';
-  keys.add(number("#2#methodOfSalinityOrDepthMeasurement", accurate ? 1 : 2),
-           "methodOfSalinityOrDepthMeasurement");
-  keys.add(number("directionOfProfile", 1));  // downwards
+  keys.push_back(number("#2#methodOfSalinityOrDepthMeasurement", accurate ? 1 : 2));
+  keys.push_back(number("directionOfProfile", 1));  // downwards
   // From pressure (Sea-Bird, decibars) or from the probe's fall rate.
   if (source == InstrumentSource::seabird || run.header.vertical_code == 'D')
-    keys.add(number("methodOfDepthCalculation", 1));
+    keys.push_back(number("methodOfDepthCalculation", 1));
   else if (is_expendable_probe(source))
-    keys.add(number("methodOfDepthCalculation", 0));
-  // The drop number of an expendable probe: the cast's number on the line.
-  if (is_expendable_probe(source)) {
-    long drop = run.config.drop_number();
+    keys.push_back(number("methodOfDepthCalculation", 0));
+  // The drop number of an expendable probe, the cast's number on the line,
+  // where the file, the operator or the drop-number setting gave one.
+  if (is_expendable_probe(source) && run.drop_number) {
+    const long drop = *run.drop_number;
     if (drop >= 0 && drop <= 510)
-      keys.add(number("observationSequenceNumber", drop));
+      keys.push_back(number("observationSequenceNumber", drop));
     else
       plan.notes.push_back(" BUFR: the drop number " + std::to_string(drop) +
                            " cannot be held (0 to 510); set missing.");
   }
 }
 
+// " BUFR level 12: temperature 61.00 C cannot be held (-273.15 to 54.51 C);
+// set missing."
+std::string unfit_note(int level, const char* what, const std::string& shown,
+                       const std::string& range) {
+  return " BUFR level " + std::to_string(level) + ": " + what + " " + shown +
+         " cannot be held (" + range + "); set missing.";
+}
+
+// What a level element holds and how the program's value becomes the
+// element's: element units = (value * 10^to_unit_power + offset), shown in
+// the program's unit.
+struct Quantity {
+  const char* what;
+  const char* unit;  // the program's
+  int to_unit_power;
+  double offset;
+};
+
+std::optional<Quantity> quantity_of(long descriptor) {
+  switch (descriptor) {
+    case kDepthDecimetres:
+    case kDepthCentimetres: return Quantity{"depth", "m", 0, 0};
+    case kWaterPressure: return Quantity{"pressure", "dbar", 4, 0};  // pascal
+    case kWaterTemperature: return Quantity{"temperature", "C", 0, 273.15};  // kelvin
+    case kSalinity: return Quantity{"salinity", "", 0, 0};
+    default: return std::nullopt;
+  }
+}
+
+// GTSPP qualifier (0 08 080) of a level value: 13 depth, 10 pressure, 11
+// temperature, 12 salinity.
+std::optional<long> qualifier_of(long descriptor) {
+  switch (descriptor) {
+    case kDepthDecimetres:
+    case kDepthCentimetres: return 13;
+    case kWaterPressure: return 10;
+    case kWaterTemperature: return 11;
+    case kSalinity: return 12;
+    default: return std::nullopt;
+  }
+}
+
+// The value of one level in the element, from the program's 32-bit value:
+// rounded as written to the element's resolution, or missing.
+double element_value(const BufrElement& e, const Quantity& q, float value, bool& unfit) {
+  unfit = false;
+  const int decimals = e.scale + q.to_unit_power;
+  const double offset_units = q.offset * power_of_ten(e.scale);
+  auto units = rounded_as_written(value, decimals);
+  // An offset the resolution cannot hold exactly (kelvin in tenths) would
+  // round twice; no template has one.
+  if (!units || decimals < 0 || std::fabs(offset_units - std::round(offset_units)) > 1e-9) {
+    unfit = true;
+    return kBufrMissing;
+  }
+  const long long coded = *units + std::llround(offset_units) - e.reference;
+  if (coded < 0 || coded > largest_coded(e)) {
+    unfit = true;
+    return kBufrMissing;
+  }
+  return static_cast<double>(coded + e.reference) / power_of_ten(e.scale);
+}
+
+std::string range_of(const BufrElement& e, const Quantity& q) {
+  const int decimals = std::max(0, e.scale + q.to_unit_power);
+  const double to_unit = power_of_ten(-q.to_unit_power);
+  const double low = e.reference / power_of_ten(e.scale) * to_unit - q.offset;
+  const double high = (e.reference + largest_coded(e)) / power_of_ten(e.scale) * to_unit - q.offset;
+  const std::string u = *q.unit ? std::string(" ") + q.unit : std::string();
+  return fixed(low, decimals) + " to " + fixed(high, decimals) + u;
+}
+
+// The program's value of a quantity at level l (counted from 1), or none.
+std::optional<float> level_value(const Run& run, long descriptor, int l) {
+  switch (descriptor) {
+    case kDepthDecimetres:
+    case kDepthCentimetres: return run.profile.depth(l);
+    case kWaterPressure:
+      if (run.pressures.size() < static_cast<std::size_t>(l)) return std::nullopt;
+      return run.pressures[static_cast<std::size_t>(l - 1)];
+    case kWaterTemperature: return run.profile.temperature(l);
+    case kSalinity:
+      if (run.temperature_only) return std::nullopt;
+      return run.profile.salinity(l);
+    default: return std::nullopt;
+  }
+}
+
+// The flag (0 33 050) of a quantity at level l: the quality checks' where
+// they ran, else 0 (not checked).
+double flag_of(const Run& run, long descriptor, int l) {
+  const std::vector<std::uint8_t>* flags = nullptr;
+  if (descriptor == kWaterTemperature) flags = &run.level_flags.temperature;
+  if (descriptor == kSalinity && !run.temperature_only) flags = &run.level_flags.salinity;
+  const auto i = static_cast<std::size_t>(l - 1);
+  if (!flags || flags->size() <= i) return 0;
+  return (*flags)[i];
+}
+
+// One column for each element of the template's level, filled by what the
+// element is; an element this program has no value for is sent missing.
 void add_levels(const Run& run, BufrMessagePlan& plan) {
-  const bool ctd = plan.sequence != kXbtTemplate;
-  const Element& depth = ctd ? kDepthDecimetres : kDepthCentimetres;
+  const BufrLayout& layout = *plan.layout;
   const int n = run.header.level_count;
-  plan.depth.reserve(static_cast<std::size_t>(n));
-  plan.temperature.reserve(static_cast<std::size_t>(n));
-  if (ctd) plan.salinity.reserve(static_cast<std::size_t>(n));
-  for (int level = 1; level <= n; ++level) {
-    long c = 0;
-    const double z = run.profile.depth(level);
-    if (coded(depth, z * power_of_ten(depth.scale), c)) {
-      plan.depth.push_back(c / power_of_ten(depth.scale));
-    } else {
-      plan.depth.push_back(kBufrMissing);
-      plan.notes.push_back(
-          unfit_note(level, depth, fixed(z, depth.scale) + " m", range_of(depth, 0, depth.scale, "m")));
+  plan.level_count = static_cast<std::size_t>(std::max(0, n));
+  long measured = 0;  // the last value element: what a qualifier and a flag follow
+  std::size_t measured_column = 0;
+  for (std::size_t k = 0; k < layout.level_size; ++k) {
+    BufrLevelColumn column{layout.level_element(k), {}};
+    column.values.assign(plan.level_count, kBufrMissing);
+    const long d = column.element.descriptor % 100000;
+    if (auto q = quantity_of(d)) {
+      measured = d;
+      measured_column = k;
+      for (int l = 1; l <= n; ++l) {
+        const std::optional<float> v = level_value(run, d, l);
+        if (!v) continue;
+        bool unfit = false;
+        const double value = element_value(column.element, *q, *v, unfit);
+        column.values[static_cast<std::size_t>(l - 1)] = value;
+        if (unfit) {
+          const std::string shown = d == kWaterTemperature ? fixed(*v, 2) + " C"
+                                    : d == kSalinity       ? fixed(*v, 3)
+                                    : d == kWaterPressure  ? fixed(*v, 1) + " dbar"
+                                                           : fixed(*v, column.element.scale) + " m";
+          plan.notes.push_back(unfit_note(l, q->what, shown, range_of(column.element, *q)));
+        }
+      }
+    } else if (d == kGtsppQualifier) {
+      if (auto code = qualifier_of(measured)) column.values.assign(plan.level_count, *code);
+    } else if (d == kGtsppFlag && measured != 0) {
+      // A value sent missing has no flag either.
+      const std::vector<double>& values = plan.levels[measured_column].values;
+      for (int l = 1; l <= n; ++l)
+        if (values[static_cast<std::size_t>(l - 1)] != kBufrMissing)
+          column.values[static_cast<std::size_t>(l - 1)] = flag_of(run, measured, l);
     }
-    // Kelvin in hundredths: the Celsius hundredths rounded as the report
-    // rounds them, plus 27315.
-    const double t = run.profile.temperature(level);
-    if (std::isfinite(t) && std::fabs(t) < 1e9 &&
-        coded(kTemperature, static_cast<double>(std::lround(t * 100.0) + 27315), c)) {
-      plan.temperature.push_back(c / 100.0);
-    } else {
-      plan.temperature.push_back(kBufrMissing);
-      plan.notes.push_back(unfit_note(level, kTemperature, fixed(t, 2) + " C",
-                                      range_of(kTemperature, -273.15, 2, "C")));
-    }
-    if (!ctd) continue;
-    const double s = run.profile.salinity(level);
-    if (coded(kSalinity, s * 1000.0, c)) {
-      plan.salinity.push_back(c / 1000.0);
-    } else {
-      plan.salinity.push_back(kBufrMissing);
-      plan.notes.push_back(unfit_note(level, kSalinity, fixed(s, 3), range_of(kSalinity, 0, 3, "")));
-    }
+    plan.levels.push_back(std::move(column));
   }
 }
 
@@ -279,43 +353,6 @@ int set_key(BufrHandle& h, const BufrKey& k) {
     case BufrKey::Kind::text: return h.set_string(k.name.c_str(), k.text);
   }
   return 0;
-}
-
-// The levels are the last instances of their key (the templates' surface
-// values come first, and the sequences after the profile are not repeated).
-int set_levels(BufrHandle& h, const char* key, const std::vector<double>& values,
-               LevelSetting setting) {
-  std::size_t size = 0;
-  if (int e = h.get_size(key, size); e != 0) return e;
-  if (size < values.size()) return -1;
-  const std::size_t first = size - values.size();
-  if (setting == LevelSetting::whole_arrays) {
-    std::vector<double> all(size, kBufrMissing);
-    for (std::size_t i = 0; i < values.size(); ++i) all[first + i] = values[i];
-    return h.set_double_array(key, all);
-  }
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (values[i] == kBufrMissing) continue;
-    std::string ranked = "#" + std::to_string(first + i + 1) + "#" + key;
-    if (int e = h.set_double(ranked.c_str(), values[i]); e != 0) return e;
-  }
-  return 0;
-}
-
-// The qualifiers: the leading ones first, each level's at the end, the rest
-// (the cancel entries, the sequences that are not repeated) missing.
-int set_qualifiers(BufrHandle& h, const BufrMessagePlan& plan) {
-  const char* key = "qualifierForGtsppQualityFlag";
-  std::size_t size = 0;
-  if (int e = h.get_size(key, size); e != 0) return e;
-  const std::size_t levels = plan.level_qualifiers.size() * plan.depth.size();
-  if (size < levels + plan.leading_qualifiers.size()) return -1;
-  std::vector<long> all(size, kMissingQualifier);
-  for (std::size_t i = 0; i < plan.leading_qualifiers.size(); ++i)
-    all[i] = plan.leading_qualifiers[i];
-  for (std::size_t i = 0; i < levels; ++i)
-    all[size - levels + i] = plan.level_qualifiers[i % plan.level_qualifiers.size()];
-  return h.set_long_array(key, all);
 }
 
 bool has_key(const BufrHandle& h, const char* key) {
@@ -345,7 +382,7 @@ std::set<long> versions_naming_xctd_sequence(const std::string& path) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(tables, ec)) {
       const std::string name = entry.path().filename().string();
-      // Before master tables 40, 3 15 006 was another sequence.
+      // Before master tables 40, 3 15 006 was no XCTD sequence.
       if (!all_digits(name) || name.size() > 3 || std::atol(name.c_str()) < 40) continue;
       if (names_xctd_sequence(entry.path() / "sequence.def")) versions.insert(std::atol(name.c_str()));
     }
@@ -354,28 +391,19 @@ std::set<long> versions_naming_xctd_sequence(const std::string& path) {
   return versions;
 }
 
-// 3 15 006 expanded with one level holds a temperature and a salinity
-// profile.
+// 3 15 006's level holds a depth, a temperature and a salinity.
 bool expands_as_xctd_profile(const EccodesApi& api, long version) {
   std::string why;
-  auto h = BufrHandle::from_sample(api, "BUFR4", why);
-  if (!h) return false;
-  return h->set_long("masterTablesVersionNumber", version) == 0 &&
-         h->set_long("skipExtraKeyAttributes", 1) == 0 &&
-         h->set_long_array("inputExtendedDelayedDescriptorReplicationFactor", {1}) == 0 &&
-         h->set_long_array("unexpandedDescriptors", {kXctdTemplate}) == 0 &&
-         has_key(*h, "depthBelowWaterSurface") && has_key(*h, "oceanographicWaterTemperature") &&
-         has_key(*h, "salinity");
+  const BufrLayout* layout = bufr_layout(api, kXctdTemplate, version, why);
+  if (!layout) return false;
+  std::set<long> held;
+  for (std::size_t k = 0; k < layout->level_size; ++k)
+    held.insert(layout->level_element(k).descriptor);
+  return (held.count(kDepthCentimetres) || held.count(kDepthDecimetres)) &&
+         held.count(kWaterTemperature) && held.count(kSalinity);
 }
 
-std::uint32_t fnv1a(std::string_view text) {
-  std::uint32_t hash = 2166136261u;
-  for (unsigned char c : text) {
-    hash ^= c;
-    hash *= 16777619u;
-  }
-  return hash;
-}
+constexpr char kBase36[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 }  // namespace
 
@@ -393,23 +421,31 @@ long xctd_template_tables(const EccodesApi& api) {
   return found;
 }
 
-std::string profile_identifier(const std::string& ship, long year, int month, int day, int hour,
-                               int minute, double latitude, double longitude) {
-  char cast[160];
-  std::snprintf(cast, sizeof cast, "%s|%04ld%02d%02d%02d%02d|%ld|%ld", ship.c_str(), year, month,
-                day, hour, minute, std::lround(latitude * 1e5), std::lround(longitude * 1e5));
-  char id[9];
-  std::snprintf(id, sizeof id, "%08X", static_cast<unsigned>(fnv1a(cast)));
+std::string profile_identifier(std::chrono::sys_seconds time, double latitude, double longitude) {
+  using namespace std::chrono;
+  constexpr sys_days kEpoch = 1950y / January / 1;
+  const long long minutes = floor<std::chrono::minutes>(time - kEpoch).count();
+  // Cells of 1 degree of latitude from 90 S (90 N in the last) and of 2
+  // degrees of longitude from 180 W (180 E is 180 W).
+  const auto lat_band = static_cast<long long>(
+      std::clamp(std::floor(latitude + 90.0), 0.0, 179.0));
+  auto lon_band = static_cast<long long>(std::floor((longitude + 180.0) / 2.0));
+  lon_band = ((lon_band % 180) + 180) % 180;
+  // Eight digits of base 36 hold 36^8 numbers; minutes wrap after that
+  // (2115).
+  constexpr long long kNumbers = 2821109907456LL;  // 36^8
+  long long v = ((minutes * 32400 + lat_band * 180 + lon_band) % kNumbers + kNumbers) % kNumbers;
+  std::string id(8, '0');
+  for (int i = 7; i >= 0; --i, v /= 36) id[static_cast<std::size_t>(i)] = kBase36[v % 36];
   return id;
 }
 
-BufrMessagePlan plan_bufr_message(const Run& run) {
+BufrMessagePlan plan_bufr_message(const EccodesApi& api, const Run& run) {
   BufrMessagePlan plan;
   const CastFacts facts = cast_facts(run);
-  const std::string sign = facts.call_sign;
   const std::optional<long> platform =
       number_setting(run.settings.bufr.wmo_platform_id, "wmo-platform-id", 8388606, plan);
-  if (sign.empty() && !platform) {
+  if (facts.call_sign.empty() && !platform) {
     plan.no_message = "no call sign or wmo-platform-id";
     return plan;
   }
@@ -419,25 +455,21 @@ BufrMessagePlan plan_bufr_message(const Run& run) {
   }
   plan.centre = run.settings.bufr.centre;
   plan.sub_centre = run.settings.bufr.sub_centre;
-  const long n = run.header.level_count;
-  const bool xctd = is_expendable_probe(run.instrument.source);
+  if (plan.centre == kMissingCentre) {
+    plan.notes.push_back(" BUFR: originating centre 65535 (missing) sent; the bufr-centre setting"
+                         " gives the ship's centre.");
+    plan.remark = "centre 65535 (missing) sent, set bufr-centre";
+  }
+  const auto n = static_cast<long>(std::max<int>(0, run.header.level_count));
   plan.extended_replications = {n};
   if (run.temperature_only) {
     plan.sequence = kXbtTemplate;
     plan.sub_category = 3;  // bathythermal observation (BATHY)
-    // The qualifier after the total water depth names it (4); the one
-    // after the data significance is a cancel entry. Each level: depth (13)
-    // and temperature (11).
-    plan.leading_qualifiers = {4, kMissingQualifier};
-    plan.level_qualifiers = {13, 11};
   } else {
     plan.sub_category = 5;  // XBT/XCTD profiles (TESAC)
-    // Each level: depth (13), pressure (10, the pressure itself missing),
-    // temperature (11), salinity (12).
-    plan.level_qualifiers = {13, 10, 11, 12};
-    std::string why;
-    const EccodesApi* api = xctd ? load_eccodes(why) : nullptr;
-    if (long tables = api ? xctd_template_tables(*api) : 0; tables > 0) {
+    const long tables =
+        is_expendable_probe(run.instrument.source) ? xctd_template_tables(api) : 0;
+    if (tables > 0) {
       plan.sequence = kXctdTemplate;
       plan.master_tables = tables;
     } else {
@@ -447,21 +479,147 @@ BufrMessagePlan plan_bufr_message(const Run& run) {
       plan.short_replications = {0, 0, 0, 0, 0, 0};
     }
   }
-  const KeyNames keys{plan.sequence != kXctdTemplate, plan};
-  add_identification(run, plan, keys, sign, platform);
-  add_instrument(run, plan, keys);
+  plan.layout = bufr_layout(api, plan.sequence, plan.master_tables, plan.failure);
+  if (!plan.layout) return plan;
+  add_identification(run, facts, plan, platform);
+  add_instrument(run, facts, plan);
   add_levels(run, plan);
   return plan;
 }
 
 namespace {
 
+// Bits of a message, the first bit the highest of the first byte; width up
+// to 57.
+std::uint64_t bits_at(std::string_view bytes, std::size_t from, int width) {
+  std::uint64_t v = 0;
+  const std::size_t first = from / 8, last = (from + static_cast<std::size_t>(width) + 7) / 8;
+  for (std::size_t i = first; i < last; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[i]);
+  const std::size_t spare = last * 8 - from - static_cast<std::size_t>(width);
+  return (v >> spare) & ((std::uint64_t{1} << width) - 1);
+}
+
+// Writes values of up to 32 bits into whole bytes, four at a time.
+class BitWriter {
+ public:
+  void reserve(std::size_t bytes) { bytes_.reserve(bytes); }
+  void put(std::uint64_t value, int width) {
+    word_ = (word_ << width) | (value & ((std::uint64_t{1} << width) - 1));
+    held_ += width;
+    if (held_ >= 32) {
+      held_ -= 32;
+      const auto out = static_cast<std::uint32_t>(word_ >> held_);
+      const char b[4] = {static_cast<char>(out >> 24), static_cast<char>(out >> 16),
+                         static_cast<char>(out >> 8), static_cast<char>(out)};
+      bytes_.append(b, 4);
+    }
+  }
+  // Bits [first, first + count) of a message.
+  void copy(std::string_view from, std::size_t first, std::size_t count) {
+    if (held_ == 0 && first % 8 == 0) {
+      bytes_.append(from.substr(first / 8, count / 8));
+      first += count / 8 * 8;
+      count %= 8;
+    }
+    for (; count >= 32; first += 32, count -= 32) put(bits_at(from, first, 32), 32);
+    if (count > 0) put(bits_at(from, first, static_cast<int>(count)), static_cast<int>(count));
+  }
+  std::size_t bits() const { return bytes_.size() * 8 + static_cast<std::size_t>(held_); }
+  // The bytes, the last one filled with zero bits.
+  std::string finish() {
+    while (held_ > 0) {
+      const int take = std::min(held_, 8);
+      const auto byte = static_cast<char>((word_ >> (held_ - take)) << (8 - take));
+      bytes_.push_back(byte);
+      held_ -= take;
+    }
+    return std::move(bytes_);
+  }
+
+ private:
+  std::string bytes_;
+  std::uint64_t word_ = 0;
+  int held_ = 0;
+};
+
+// The coded form of each column's values.
+struct CodedColumn {
+  std::vector<std::uint32_t> coded;
+  int width;
+};
+
+std::vector<CodedColumn> coded_levels(const BufrMessagePlan& plan, std::size_t count) {
+  std::vector<CodedColumn> columns;
+  for (const BufrLevelColumn& c : plan.levels) {
+    CodedColumn out{{}, c.element.width};
+    const double scale = power_of_ten(c.element.scale);
+    const auto missing = static_cast<std::uint32_t>(all_ones(c.element.width));
+    out.coded.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const double v = c.values[i];
+      out.coded.push_back(v == kBufrMissing ? missing
+                                            : static_cast<std::uint32_t>(std::llround(v * scale) -
+                                                                         c.element.reference));
+    }
+    columns.push_back(std::move(out));
+  }
+  return columns;
+}
+
+void put_levels(BitWriter& w, const std::vector<CodedColumn>& columns, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    for (const CodedColumn& c : columns) w.put(c.coded[i], c.width);
+}
+
+std::vector<long> with_levels(const BufrMessagePlan& plan, std::size_t count) {
+  std::vector<long> counts = plan.extended_replications;
+  if (!counts.empty()) counts[0] = static_cast<long>(count);
+  return counts;
+}
+
+// The levels' values into ecCodes' keys: each key's instances after those
+// before the levels, level by level, in the order of the level's elements.
+int set_level_columns(BufrHandle& h, const BufrMessagePlan& plan, std::size_t count,
+                      LevelSetting setting) {
+  auto places = bufr_data_places(*plan.layout, plan.short_replications, plan.delayed_replications,
+                                 with_levels(plan, count), count);
+  if (!places) return -1;
+  // The columns of each key, in the level's order.
+  std::map<std::string, std::vector<const BufrLevelColumn*>> by_key;
+  for (const BufrLevelColumn& c : plan.levels) by_key[c.element.key].push_back(&c);
+  for (const auto& [key, columns] : by_key) {
+    const std::size_t first = places->before_levels[key];
+    const std::size_t per_level = columns.size();
+    if (setting == LevelSetting::per_level_keys) {
+      for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t k = 0; k < per_level; ++k) {
+          const double v = columns[k]->values[i];
+          if (v == kBufrMissing) continue;
+          const std::string ranked =
+              "#" + std::to_string(first + i * per_level + k + 1) + "#" + key;
+          if (int e = h.set_double(ranked.c_str(), v); e != 0) return e;
+        }
+      continue;
+    }
+    std::vector<double> all;
+    if (int e = h.get_double_array(key.c_str(), all); e != 0) return e;
+    if (all.size() < first + count * per_level) return -1;
+    for (std::size_t i = 0; i < count; ++i)
+      for (std::size_t k = 0; k < per_level; ++k)
+        all[first + i * per_level + k] = columns[k]->values[i];
+    if (int e = h.set_double_array(key.c_str(), all); e != 0) return e;
+  }
+  return 0;
+}
+
+// The message with the plan's first count levels, every value set through
+// ecCodes.
 std::string encode_with_eccodes(const EccodesApi& api, const BufrMessagePlan& plan,
-                                std::string& why, LevelSetting setting) {
+                                std::size_t count, std::string& why, LevelSetting setting) {
   auto h = BufrHandle::from_sample(api, "BUFR4", why);
   if (!h) return {};
   auto failed = [&](const std::string& what, int error) {
-    why = what + ": " + h->error_text(error);
+    why = what + ": " + (error < 0 ? std::string("the template's layout") : h->error_text(error));
     return std::string();
   };
   // No local tables.
@@ -484,34 +642,23 @@ std::string encode_with_eccodes(const EccodesApi& api, const BufrMessagePlan& pl
     return failed("skipExtraKeyAttributes", e);
   // The replication counts go in before the template is expanded; set after
   // it, the template would keep one level.
-  if (!plan.short_replications.empty())
-    if (int e = h->set_long_array("inputShortDelayedDescriptorReplicationFactor",
-                                  plan.short_replications);
-        e != 0)
-      return failed("replication counts", e);
-  if (int e = h->set_long_array("inputExtendedDelayedDescriptorReplicationFactor",
-                                plan.extended_replications);
-      e != 0)
-    return failed("replication counts", e);
+  const struct {
+    const char* key;
+    std::vector<long> counts;
+  } replications[] = {{"inputShortDelayedDescriptorReplicationFactor", plan.short_replications},
+                      {"inputDelayedDescriptorReplicationFactor", plan.delayed_replications},
+                      {"inputExtendedDelayedDescriptorReplicationFactor", with_levels(plan, count)}};
+  for (const auto& r : replications)
+    if (!r.counts.empty())
+      if (int e = h->set_long_array(r.key, r.counts); e != 0) return failed("replication counts", e);
   if (int e = h->set_long_array("unexpandedDescriptors", {plan.sequence}); e != 0)
     return failed("template " + std::to_string(plan.sequence), e);
 
   for (const BufrKey& k : plan.data_keys) {
-    if (k.where_present && !has_key(*h, k.name.c_str())) continue;
+    if (!has_key(*h, k.name.c_str())) continue;  // not in this template
     if (int e = set_key(*h, k); e != 0) return failed(k.name, e);
   }
-  if (int e = set_levels(*h, "depthBelowWaterSurface", plan.depth, setting); e != 0)
-    return failed("depths", e);
-  if (int e = set_levels(*h, "oceanographicWaterTemperature", plan.temperature, setting); e != 0)
-    return failed("temperatures", e);
-  if (!plan.salinity.empty())
-    if (int e = set_levels(*h, "salinity", plan.salinity, setting); e != 0)
-      return failed("salinities", e);
-  // 3 15 006 comes from the library's tables: its qualifiers are set only
-  // where they have the place they have in 3 15 007's profile.
-  if (plan.sequence != kXctdTemplate || has_key(*h, "qualifierForGtsppQualityFlag"))
-    if (int e = set_qualifiers(*h, plan); e != 0 && plan.sequence != kXctdTemplate)
-      return failed("GTSPP qualifiers", e);
+  if (int e = set_level_columns(*h, plan, count, setting); e != 0) return failed("levels", e);
 
   if (int e = h->set_long("pack", 1); e != 0) return failed("packing", e);
   std::string bytes = h->message_bytes();
@@ -519,151 +666,69 @@ std::string encode_with_eccodes(const EccodesApi& api, const BufrMessagePlan& pl
   return bytes;
 }
 
-// Bits of a message, the first bit the highest of the first byte.
-std::uint64_t bits_at(std::string_view bytes, std::size_t from, int width) {
-  std::uint64_t v = 0;
-  for (int i = 0; i < width; ++i) {
-    const std::size_t bit = from + static_cast<std::size_t>(i);
-    v = (v << 1) | ((static_cast<unsigned char>(bytes[bit / 8]) >> (7 - bit % 8)) & 1u);
-  }
-  return v;
-}
-
-class BitWriter {
- public:
-  void put(std::uint64_t value, int width) {
-    for (int i = width - 1; i >= 0; --i) {
-      if (bits_ % 8 == 0) bytes_.push_back('\0');
-      if ((value >> i) & 1u) bytes_.back() = static_cast<char>(bytes_.back() | (0x80 >> (bits_ % 8)));
-      ++bits_;
-    }
-  }
-  void copy(std::string_view from, std::size_t first, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) put(bits_at(from, first + i, 1), 1);
-  }
-  std::size_t bits() const { return bits_; }
-  std::string& bytes() { return bytes_; }
-
- private:
-  std::string bytes_;
-  std::size_t bits_ = 0;
-};
-
-// One value of a level in its element: missing is all ones.
-void put_value(BitWriter& w, double value, int scale, int width) {
-  const std::uint64_t all_ones = (std::uint64_t{1} << width) - 1;
-  w.put(value == kBufrMissing ? all_ones
-                              : static_cast<std::uint64_t>(std::llround(value * power_of_ten(scale))),
-        width);
-}
-
-// The bits of level i as the template lays them out.
-void put_level(BitWriter& w, const BufrMessagePlan& plan, std::size_t i) {
-  constexpr int kQualifierBits = 6, kFlagBits = 4;
-  const std::uint64_t missing_flag = (1u << kFlagBits) - 1;
-  auto qualifier_and_flag = [&](std::size_t k) {
-    w.put(static_cast<std::uint64_t>(plan.level_qualifiers[k]), kQualifierBits);
-    w.put(missing_flag, kFlagBits);
-  };
-  if (plan.sequence == kXbtTemplate) {
-    put_value(w, plan.depth[i], kDepthCentimetres.scale, kDepthCentimetres.width);
-    qualifier_and_flag(0);
-    put_value(w, plan.temperature[i], kTemperature.scale, kTemperature.width);
-    qualifier_and_flag(1);
-    return;
-  }
-  put_value(w, plan.depth[i], kDepthDecimetres.scale, kDepthDecimetres.width);
-  qualifier_and_flag(0);
-  w.put((1u << 17) - 1, 17);  // 0 07 065 water pressure: missing
-  qualifier_and_flag(1);
-  put_value(w, plan.temperature[i], kTemperature.scale, kTemperature.width);
-  qualifier_and_flag(2);
-  put_value(w, plan.salinity[i], kSalinity.scale, kSalinity.width);
-  qualifier_and_flag(3);
-}
-
-// Bits of one level, and of what follows the profile: in 3 15 007 the two
-// one-bit counts (0 31 000) of the current and oxygen profiles.
-std::size_t level_bits(long sequence) { return sequence == kXbtTemplate ? 55 : 106; }
-std::size_t bits_after_levels(long sequence) { return sequence == kXbtTemplate ? 0 : 2; }
-
 std::uint32_t bytes_at(std::string_view b, std::size_t at, int count) {
   std::uint32_t v = 0;
-  for (int i = 0; i < count; ++i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+  for (int i = 0; i < count; ++i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
   return v;
 }
 
 void put_bytes(std::string& b, std::size_t at, std::uint32_t value, int count) {
-  for (int i = count - 1; i >= 0; --i, value >>= 8) b[at + i] = static_cast<char>(value & 0xFF);
+  for (int i = count - 1; i >= 0; --i, value >>= 8)
+    b[at + static_cast<std::size_t>(i)] = static_cast<char>(value & 0xFF);
 }
 
-// The plan with its first level only, repeated count times.
-BufrMessagePlan first_level(const BufrMessagePlan& plan, std::size_t count) {
-  BufrMessagePlan p = plan;
-  p.depth.assign(count, plan.depth[0]);
-  p.temperature.assign(count, plan.temperature[0]);
-  if (!plan.salinity.empty()) p.salinity.assign(count, plan.salinity[0]);
-  p.extended_replications = {static_cast<long>(count)};
-  return p;
-}
-
-// The message of every level from those of one and two levels; empty when
-// their layout is not the one expected (the caller encodes it whole).
-std::string spliced_message(const std::string& one, const std::string& two,
-                            const BufrMessagePlan& plan) {
+// The message of every level from ecCodes' message of the first level:
+// the data up to the level count, the count, the levels, the data after
+// them, where the layout puts them. Empty when ecCodes' message is not laid
+// out so (the caller has ecCodes encode every level).
+std::string spliced_message(const std::string& one, const BufrMessagePlan& plan,
+                            const std::vector<CodedColumn>& levels) {
+  const auto places = bufr_data_places(*plan.layout, plan.short_replications,
+                                       plan.delayed_replications, with_levels(plan, 1), 1);
+  if (!places || places->count_bits > 32 || plan.level_count >= static_cast<std::size_t>(all_ones(places->count_bits)))
+    return {};
+  for (const CodedColumn& c : levels)
+    if (c.width > 32) return {};
   // Sections 0 to 3 are the same whatever the levels; section 4 starts
   // after them. Section 1 gives whether there is a section 2.
   constexpr std::size_t kSection0 = 8;
-  if (one.size() < 16 || two.size() < 16 || one.compare(0, 4, "BUFR") != 0) return {};
+  if (one.size() < 16 || one.compare(0, 4, "BUFR") != 0) return {};
   std::size_t at = kSection0;
-  const std::size_t section1 = bytes_at(one, at, 3);
   const bool has_section2 = (static_cast<unsigned char>(one[at + 9]) & 0x80) != 0;
-  at += section1;
+  at += bytes_at(one, at, 3);
   if (has_section2) at += bytes_at(one, at, 3);
+  if (at + 3 > one.size()) return {};
   at += bytes_at(one, at, 3);  // section 3
   const std::size_t section4 = at;
-  if (two.size() < section4 + 4 || two.compare(8, section4 - 8, one, 8, section4 - 8) != 0)
-    return {};
-  const std::string_view data_one = std::string_view(one).substr(section4 + 4, bytes_at(one, section4, 3) - 4);
-  const std::string_view data_two = std::string_view(two).substr(section4 + 4, bytes_at(two, section4, 3) - 4);
-
-  // The 16-bit count of levels is where the two first differ: 1 against 2
-  // differ in its second-last bit.
-  std::size_t diff = 0;
-  const std::size_t common = std::min(data_one.size(), data_two.size()) * 8;
-  while (diff < common && bits_at(data_one, diff, 1) == bits_at(data_two, diff, 1)) ++diff;
-  if (diff < 14 || diff >= common) return {};
-  const std::size_t count_at = diff - 14;
-  const std::size_t k = level_bits(plan.sequence);
-  const std::size_t after = bits_after_levels(plan.sequence);
-  const std::size_t end_one = count_at + 16 + k + after;
-  if (bits_at(data_one, count_at, 16) != 1 || bits_at(data_two, count_at, 16) != 2 ||
-      end_one > data_one.size() * 8 || (end_one + 7) / 8 > data_one.size() ||
-      (end_one + k + 7) / 8 > data_two.size())
-    return {};
-  // The level ecCodes wrote is the one written here.
-  BitWriter check;
-  put_level(check, plan, 0);
-  for (std::size_t i = 0; i < k; ++i)
-    if (bits_at(check.bytes(), i, 1) != bits_at(data_one, count_at + 16 + i, 1)) return {};
+  if (section4 + 4 > one.size()) return {};
+  const std::size_t length_one = bytes_at(one, section4, 3);
   // ecCodes pads the data to whole octets.
   const auto section_length = [](std::size_t bits) { return 4 + (bits + 7) / 8; };
-  if (section_length(end_one) != bytes_at(one, section4, 3) ||
-      section_length(end_one + k) != bytes_at(two, section4, 3))
+  if (length_one != section_length(places->end) || section4 + length_one + 4 != one.size())
     return {};
+  const std::string_view data = std::string_view(one).substr(section4 + 4, length_one - 4);
+  if (bits_at(data, places->count_at, places->count_bits) != 1) return {};
+  // The level ecCodes wrote is the one written here.
+  const std::size_t level_bits = static_cast<std::size_t>(plan.layout->level_bits());
+  BitWriter check;
+  put_levels(check, levels, 1);
+  const std::string first = check.finish();
+  for (std::size_t from = 0; from < level_bits; from += 32) {
+    const int width = static_cast<int>(std::min<std::size_t>(32, level_bits - from));
+    if (bits_at(first, from, width) != bits_at(data, places->levels_at + from, width)) return {};
+  }
 
+  const std::size_t after = places->levels_at + level_bits;
   BitWriter w;
-  w.copy(data_one, 0, count_at);
-  w.put(plan.depth.size(), 16);
-  for (std::size_t i = 0; i < plan.depth.size(); ++i) put_level(w, plan, i);
-  w.copy(data_one, count_at + 16 + k, after);
+  w.reserve(section_length(places->end + level_bits * plan.level_count));
+  w.copy(data, 0, places->count_at);
+  w.put(plan.level_count, places->count_bits);
+  put_levels(w, levels, plan.level_count);
+  w.copy(data, after, places->end - after);
   const std::size_t length = section_length(w.bits());
-  std::string data = std::move(w.bytes());
-  data.resize(length - 4, '\0');
-
   std::string message = one.substr(0, section4 + 4);
   put_bytes(message, section4, static_cast<std::uint32_t>(length), 3);
-  message += data;
+  message += w.finish();
   message += "7777";
   put_bytes(message, 4, static_cast<std::uint32_t>(message.size()), 3);
   return message;
@@ -673,20 +738,23 @@ std::string spliced_message(const std::string& one, const std::string& two,
 
 std::string encode_bufr_message(const EccodesApi& api, const BufrMessagePlan& plan,
                                 std::string& why, LevelSetting setting) {
-  if (!plan.no_message.empty()) {
-    why = plan.no_message;
+  if (!plan.no_message.empty() || !plan.failure.empty() || !plan.layout) {
+    why = !plan.no_message.empty() ? plan.no_message
+          : !plan.failure.empty()  ? plan.failure
+                                   : "no layout";
     return {};
   }
-  // The 16-bit count holds at most 65535 levels.
-  if (setting == LevelSetting::spliced && plan.sequence != kXctdTemplate && !plan.depth.empty() &&
-      plan.depth.size() <= 65535) {
-    std::string one = encode_with_eccodes(api, first_level(plan, 1), why, LevelSetting::whole_arrays);
+  const bool only = setting == LevelSetting::spliced_only;
+  if ((setting == LevelSetting::spliced || only) && plan.level_count > 0) {
+    std::string one = encode_with_eccodes(api, plan, 1, why, LevelSetting::whole_arrays);
     if (one.empty()) return {};
-    std::string two = encode_with_eccodes(api, first_level(plan, 2), why, LevelSetting::whole_arrays);
-    if (two.empty()) return {};
-    if (std::string message = spliced_message(one, two, plan); !message.empty()) return message;
+    std::string message = spliced_message(one, plan, coded_levels(plan, plan.level_count));
+    if (!message.empty() || only) {
+      if (message.empty()) why = "the message's layout is not the template's";
+      return message;
+    }
   }
-  return encode_with_eccodes(api, plan, why,
+  return encode_with_eccodes(api, plan, plan.level_count, why,
                              setting == LevelSetting::per_level_keys ? LevelSetting::per_level_keys
                                                                      : LevelSetting::whole_arrays);
 }

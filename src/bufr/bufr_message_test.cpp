@@ -13,9 +13,14 @@
 #include "bufr/bufr_message.h"
 #include "bufr/bufr_output.h"
 #include "platform/eccodes_library.h"
+#include "profile/cnv_reader.h"
 #include "profile/instrument_readers.h"
 #include "profile/pressure_to_depth.h"
+#include "qc/inflection_points.h"
 #include "qc/profile_loader.h"
+#include "runtime/decimal_rounding.h"
+#include "tesac/tesac_encoder.h"
+#include "testkit/bufr_tables.h"
 #include "testkit/test_run.h"
 
 namespace profsnd {
@@ -27,6 +32,26 @@ using testing::source_path;
 using testing::stop_of;
 using testing::TempDir;
 using testing::TestRun;
+
+// These tests' ecCodes reads WMO's version 42 tables (3 15 006) beside the
+// installed ones of 39, as a later ecCodes would: an XCTD cast goes into
+// 3 15 006. (Without them it stays in 3 15 007: the end-to-end tests.)
+class Wmo42Tables : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    ::setenv("ECCODES_EXTRA_DEFINITION_PATH", testing::write_wmo42_overlay(dir_).c_str(), 1);
+  }
+
+ private:
+  TempDir dir_;
+};
+[[maybe_unused]] auto* const kWmo42Tables = ::testing::AddGlobalTestEnvironment(new Wmo42Tables);
+
+std::chrono::sys_seconds utc(int year, unsigned month, unsigned day, int hour, int minute) {
+  using namespace std::chrono;
+  return sys_days{std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}} +
+         hours{hour} + minutes{minute};
+}
 
 const EccodesApi& eccodes() {
   std::string why;
@@ -139,25 +164,30 @@ Decoded written_message(TestRun& t, const TempDir& dir) {
   return Decoded(read_text(dir.file("OUT.DAT.bufr")));
 }
 
-// Every level against the profile the loader kept: depth within half the
-// template's resolution, temperature (in kelvin) and salinity within half of
-// 0.01 K and 0.001.
+// Every level against the profile the loader kept, each value the file's
+// rounded as written to the element's resolution: depth to 0.1 m in
+// 3 15 007 and 0.01 m in the others, temperature (in kelvin) to 0.01,
+// salinity to 0.001.
 void expect_levels(const Decoded& m, const Run& run) {
   const int n = run.header.level_count;
-  const bool ctd = !run.temperature_only;
-  const double half_depth = ctd ? 0.05 : 0.005;
+  const bool with_salinity = !run.temperature_only;
+  const int depth_decimals = m.number("unexpandedDescriptors") == kCtdTemplate ? 1 : 2;
   auto depth = m.levels("depthBelowWaterSurface", n);
   auto temperature = m.levels("oceanographicWaterTemperature", n);
-  auto salinity = ctd ? m.levels("salinity", n) : std::vector<double>();
+  auto salinity = with_salinity ? m.levels("salinity", n) : std::vector<double>();
   ASSERT_EQ(depth.size(), static_cast<std::size_t>(n));
   ASSERT_EQ(temperature.size(), static_cast<std::size_t>(n));
-  ASSERT_EQ(salinity.size(), ctd ? static_cast<std::size_t>(n) : 0u);
+  ASSERT_EQ(salinity.size(), with_salinity ? static_cast<std::size_t>(n) : 0u);
+  auto as_written = [](float v, int decimals) {
+    return static_cast<double>(*rounded_as_written(v, decimals)) / std::pow(10.0, decimals);
+  };
   for (int i = 1; i <= n; ++i) {
     const auto k = static_cast<std::size_t>(i - 1);
-    EXPECT_NEAR(depth[k], run.profile.depth(i), half_depth + 1e-4) << "level " << i;
-    EXPECT_NEAR(temperature[k] - 273.15, run.profile.temperature(i), 0.005 + 1e-4) << "level " << i;
-    if (ctd) {
-      EXPECT_NEAR(salinity[k], run.profile.salinity(i), 0.0005 + 1e-5) << "level " << i;
+    EXPECT_NEAR(depth[k], as_written(run.profile.depth(i), depth_decimals), 1e-9) << "level " << i;
+    EXPECT_NEAR(temperature[k], as_written(run.profile.temperature(i), 2) + 273.15, 1e-9)
+        << "level " << i;
+    if (with_salinity) {
+      EXPECT_NEAR(salinity[k], as_written(run.profile.salinity(i), 3), 1e-9) << "level " << i;
     }
   }
 }
@@ -185,8 +215,8 @@ TEST(BufrMessage, WorkedExampleInTheCtdTemplate) {
   EXPECT_EQ(m.number("typicalHour"), 23);
   EXPECT_EQ(m.number("typicalMinute"), 5);
   EXPECT_EQ(m.text("shipOrMobileLandStationIdentifier"), "CALLSIGN");
-  EXPECT_EQ(m.text("uniqueIdentifierForProfile"),
-            profile_identifier("CALLSIGN", 1993, 12, 31, 23, 5, 45.5, -65.5));
+  // 23,142,185 minutes since 1950, 45.5 N in band 135, 65.5 W in band 57.
+  EXPECT_EQ(m.text("uniqueIdentifierForProfile"), "9KGFMBSL");
   EXPECT_EQ(m.number("bufrHeaderCentre"), 65535);
   EXPECT_EQ(m.number("bufrHeaderSubCentre"), 0);
   EXPECT_EQ(m.number("year"), 1993);
@@ -220,7 +250,10 @@ struct RealCast {
   long instrument;      // 0: missing
   long recorder;        // 0: missing
   long depth_method;    // -1: missing (and not in the XBT template)
+  const char* serial = "";  // the serial number sent; empty: missing
 };
+
+bool xctd_template(long sequence) { return sequence == kXctdTemplate; }
 
 class RealCasts : public ::testing::TestWithParam<RealCast> {};
 
@@ -239,9 +272,11 @@ TEST_P(RealCasts, EveryKeptLevelAndTheInstrument) {
   Decoded m = written_message(t, dir);
 
   EXPECT_EQ(m.number("unexpandedDescriptors"), c.sequence);
-  EXPECT_EQ(m.number("internationalDataSubCategory"), c.sequence == kCtdTemplate ? 5 : 3);
+  EXPECT_EQ(m.number("internationalDataSubCategory"), c.sequence == kXbtTemplate ? 3 : 5);
+  EXPECT_EQ(m.number("masterTablesVersionNumber"), xctd_template(c.sequence) ? 42 : 39);
   EXPECT_EQ(m.text("shipOrMobileLandStationIdentifier"), "SHIP1");
   const bool ctd = c.sequence == kCtdTemplate;
+  const bool xctd = c.sequence == kXctdTemplate;
   const char* instrument = ctd ? "#3#instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement"
                                : "instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement";
   if (c.instrument) {
@@ -262,6 +297,13 @@ TEST_P(RealCasts, EveryKeptLevelAndTheInstrument) {
   if (c.depth_method >= 0) {
     EXPECT_EQ(m.number("methodOfDepthCalculation"), c.depth_method);
   }
+  const char* serial = ctd ? "#3#instrumentSerialNumberForWaterTemperatureProfile"
+                           : "#2#instrumentSerialNumberForWaterTemperatureProfile";
+  if (*c.serial) {
+    EXPECT_EQ(m.text(serial), c.serial);
+  } else {
+    EXPECT_TRUE(m.missing(serial));
+  }
 
   const StationHeader& h = t.run.header;
   const long year = h.year;
@@ -277,37 +319,56 @@ TEST_P(RealCasts, EveryKeptLevelAndTheInstrument) {
   EXPECT_NEAR(m.real("latitude"), lat, 0.6e-5);
   EXPECT_NEAR(m.real("longitude"), lon, 0.6e-5);
   EXPECT_EQ(m.text("uniqueIdentifierForProfile"),
-            profile_identifier("SHIP1", year, h.month, h.day, h.hour, h.minute,
-                               m.real("latitude"), m.real("longitude")));
+            profile_identifier(utc(h.year, h.month, h.day, h.hour, h.minute), m.real("latitude"),
+                               m.real("longitude")));
   expect_levels(m, t.run);
 
-  // The GTSPP qualifiers: each level's, and in the XBT template the one
-  // after the total water depth (the cancel entry after it missing).
-  const std::vector<double> per_level =
-      ctd ? std::vector<double>{13, 10, 11, 12} : std::vector<double>{13, 11};
-  std::vector<double> expected = ctd ? std::vector<double>{} : std::vector<double>{4, kBufrMissing};
-  for (int i = 0; i < h.level_count; ++i)
-    expected.insert(expected.end(), per_level.begin(), per_level.end());
-  EXPECT_EQ(m.all("qualifierForGtsppQualityFlag"), expected);
-  for (double flag : m.all("globalGtsppQualityFlag")) EXPECT_EQ(flag, kBufrMissing);
+  // The GTSPP qualifiers: each level's, and in the XBT and XCTD templates
+  // the one after the total water depth (the cancel entry after it
+  // missing). The flags: not checked (0) at every level, none for the
+  // total water depth nor for a pressure the cast has not.
+  const bool pressures = !t.run.pressures.empty();
+  std::vector<double> qualifiers = ctd ? std::vector<double>{} : std::vector<double>{4, kBufrMissing};
+  std::vector<double> flags = ctd ? std::vector<double>{} : std::vector<double>{kBufrMissing};
+  for (int i = 0; i < h.level_count; ++i) {
+    const std::vector<double> q = ctd ? std::vector<double>{13, 10, 11, 12}
+                                  : xctd ? std::vector<double>{13, 11, 12}
+                                         : std::vector<double>{13, 11};
+    qualifiers.insert(qualifiers.end(), q.begin(), q.end());
+    const std::vector<double> f = ctd ? std::vector<double>{0, pressures ? 0 : kBufrMissing, 0, 0}
+                                      : std::vector<double>(q.size(), 0);
+    flags.insert(flags.end(), f.begin(), f.end());
+  }
+  EXPECT_EQ(m.all("qualifierForGtsppQualityFlag"), qualifiers);
+  EXPECT_EQ(m.all("globalGtsppQualityFlag"), flags);
+  if (pressures) {
+    auto pa = m.levels("waterPressure", h.level_count);
+    ASSERT_EQ(pa.size(), static_cast<std::size_t>(h.level_count));
+    for (int i = 0; i < h.level_count; ++i)
+      EXPECT_NEAR(pa[static_cast<std::size_t>(i)],
+                  static_cast<double>(*rounded_as_written(t.run.pressures[static_cast<std::size_t>(i)], 1)) * 1000.0,
+                  1e-6)
+          << "level " << i + 1;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casts, RealCasts,
     ::testing::Values(
         RealCast{"SeaBirdPair", Kind::seabird_pair, "tests/fixtures/seabird/SHIP1.HDR", "SHIP1",
-                 kCtdTemplate, 903, 0, 1},
+                 kCtdTemplate, 903, 0, 1, "1234"},
         RealCast{"SippicanT5TemperatureOnly", Kind::sippican,
-                 "tests/fixtures/edf/mk21/T5_00004.EDF", "T5_00004.EDF", kXbtTemplate, 11, 6, -1},
+                 "tests/fixtures/edf/mk21/T5_00004.EDF", "T5_00004.EDF", kXbtTemplate, 11, 6, -1,
+                 "00397846"},
         // The 1995 fall-rate equation (6.691) makes a T-4 code 2.
         RealCast{"SippicanT4Hanawa", Kind::sippican, "tests/fixtures/edf/mk21/oce_xbt.edf",
                  "OCE_XBT.EDF", kXbtTemplate, 2, 6, -1},
         RealCast{"SippicanXctd", Kind::sippican, "tests/fixtures/edf/mk21/C3_00010.EDF",
-                 "C3_00010.EDF", kCtdTemplate, 700, 6, 0},
+                 "C3_00010.EDF", kXctdTemplate, 700, 6, -1, "10016786"},
         RealCast{"TskCsv", Kind::tsk, "tests/fixtures/startup/XCTD1.CSV", "XCTD1.CSV",
-                 kCtdTemplate, 741, 45, 0},
+                 kXctdTemplate, 741, 45, -1, "04061234"},
         RealCast{"TskMk130Xbt", Kind::tsk, "tests/fixtures/layouts/MK130T07.XBT", "MK130T07.XBT",
-                 kXbtTemplate, 221, 49, -1}),
+                 kXbtTemplate, 221, 49, -1, "21065400"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A made cast: levels of the given depth, temperature and salinity.
@@ -350,9 +411,9 @@ TEST(BufrMessage, NegativeTemperaturesAndTheSouthernHemisphere) {
   Decoded m = written_message(t, dir);
   auto temperature = m.levels("oceanographicWaterTemperature", 3);
   EXPECT_NEAR(temperature[0], 271.30, 1e-6);
-  // Hundredths rounded from the 32-bit value, as the report rounds them:
-  // -0.015 is stored as -0.0149999... and gives -0.01 C.
-  EXPECT_NEAR(temperature[1], 273.14, 1e-6);
+  // Hundredths of the value as written, as the report rounds them: -0.015
+  // (stored as -0.0149999...) gives -0.02 C.
+  EXPECT_NEAR(temperature[1], 273.13, 1e-6);
   EXPECT_NEAR(temperature[2], 271.25, 1e-6);
   EXPECT_NEAR(m.real("latitude"), -(64 + 5 / 60.0), 1e-5);
   EXPECT_NEAR(m.real("longitude"), 170 + 59 / 60.0, 1e-5);
@@ -412,27 +473,77 @@ TEST(BufrMessage, TemperatureOnlyCastHoldsCentimetresAndNoSalinity) {
       << t.transcript();
 }
 
-// The levels written between ecCodes' parts, set as whole arrays, or key by
-// key: one message, byte for byte, in both templates, with values set
-// missing at the first level and later.
+// The levels written in the place of ecCodes' one level, set as whole
+// arrays, or key by key: one message, byte for byte, in the three
+// templates, at 1, 2 and 300 levels, with values set missing at the first
+// level and later.
 TEST(BufrMessage, SplicedLevelsGiveTheSameMessageAsEcCodesAlone) {
-  for (bool temperature_only : {false, true}) {
-    SCOPED_TRACE(temperature_only ? "3 15 004" : "3 15 007");
+  struct Template {
+    const char* name;
+    bool temperature_only;
+    InstrumentSource source;
+    long sequence;
+  };
+  for (const Template& k : {Template{"3 15 007", false, InstrumentSource::seabird, kCtdTemplate},
+                            Template{"3 15 006", false, InstrumentSource::tsk, kXctdTemplate},
+                            Template{"3 15 004", true, InstrumentSource::sippican, kXbtTemplate}}) {
+    for (std::size_t count : {1u, 2u, 303u}) {
+      SCOPED_TRACE(std::string(k.name) + ", " + std::to_string(count) + " levels");
+      TestRun t;
+      std::vector<Level> levels = {{-1.0f, 61.0f, 35.0f}, {2.0f, 10.0f, -1.0f}, {30.0f, -1.85f, 34.5f}};
+      for (int i = 0; i < 300; ++i)
+        levels.push_back({31.0f + 0.37f * static_cast<float>(i), 8.0f - 0.01f * static_cast<float>(i),
+                          34.0f + 0.001f * static_cast<float>(i)});
+      levels.resize(count);
+      make_cast(t, levels, k.temperature_only);
+      t.run.instrument.source = k.source;
+      BufrMessagePlan plan = plan_bufr_message(eccodes(), t.run);
+      ASSERT_EQ(plan.sequence, k.sequence);
+      std::string why;
+      std::string spliced = encode_bufr_message(eccodes(), plan, why, LevelSetting::spliced_only);
+      ASSERT_FALSE(spliced.empty()) << why;
+      std::string arrays = encode_bufr_message(eccodes(), plan, why, LevelSetting::whole_arrays);
+      std::string keys = encode_bufr_message(eccodes(), plan, why, LevelSetting::per_level_keys);
+      ASSERT_FALSE(arrays.empty()) << why;
+      EXPECT_EQ(spliced, arrays);
+      EXPECT_EQ(keys, arrays);
+    }
+  }
+}
+
+// Where the report and the message carry one value they carry it alike:
+// temperatures in hundredths, each as the file wrote it, halves away from
+// zero (16.275 is 16.28 in both, though its 32-bit value is 16.2749996);
+// the message's thousandths of salinity and decimetres of depth are the
+// file's value rounded, not the report's.
+TEST(BufrMessage, ReportAndMessageRoundAlike) {
+  struct Case {
+    float temperature, salinity;
+    const char* report_temperature;  // the report's group
+    double kelvin;
+    const char* report_salinity;
+    double salinity_sent;
+  };
+  const Case cases[] = {
+      {16.275f, 34.875f, "31628", 289.43, "43488", 34.875},
+      {0.125f, 35.1235f, "30013", 273.28, "43512", 35.124},
+      {-1.005f, 34.2845f, "35101", 272.14, "43428", 34.285},
+      {28.995f, 36.0005f, "32900", 302.15, "43600", 36.001},
+      {-0.015f, 33.9995f, "35002", 273.13, "43400", 34.000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.temperature);
     TestRun t;
-    std::vector<Level> levels = {{-1.0f, 61.0f, 35.0f}, {2.0f, 10.0f, -1.0f}, {30.0f, -1.85f, 34.5f}};
-    for (int i = 0; i < 300; ++i)
-      levels.push_back({31.0f + 0.37f * static_cast<float>(i), 8.0f - 0.01f * static_cast<float>(i),
-                        34.0f + 0.001f * static_cast<float>(i)});
-    make_cast(t, levels, temperature_only);
-    BufrMessagePlan plan = plan_bufr_message(t.run);
+    make_cast(t, {{2.0f, c.temperature, c.salinity}, {3.0f, c.temperature, c.salinity}}, false);
+    t.run.header.point_count = 1;
+    t.run.header.point_level[1] = 1;
+    const TesacMessage report = build_tesac_message(t.run);
+    EXPECT_EQ(report.level_groups[1].view(), c.report_temperature);
+    EXPECT_EQ(report.level_groups[2].view(), c.report_salinity);
     std::string why;
-    std::string spliced = encode_bufr_message(eccodes(), plan, why);
-    ASSERT_FALSE(spliced.empty()) << why;
-    std::string arrays = encode_bufr_message(eccodes(), plan, why, LevelSetting::whole_arrays);
-    std::string keys = encode_bufr_message(eccodes(), plan, why, LevelSetting::per_level_keys);
-    ASSERT_FALSE(arrays.empty()) << why;
-    EXPECT_EQ(spliced, arrays);
-    EXPECT_EQ(keys, arrays);
+    Decoded m(encode_bufr_message(eccodes(), plan_bufr_message(eccodes(), t.run), why));
+    EXPECT_NEAR(m.levels("oceanographicWaterTemperature", 2)[0], c.kelvin, 1e-9);
+    EXPECT_NEAR(m.levels("salinity", 2)[0], c.salinity_sent, 1e-9);
   }
 }
 
@@ -557,7 +668,7 @@ TEST(BufrTemplates, ShipLoweredCtdEntryByEntry) {
       {22067, "#3#instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement", Entry::number,
        903},
       {22068, "waterTemperatureProfileRecorderTypes", kMissing},
-      {2171, "#3#instrumentSerialNumberForWaterTemperatureProfile", kMissing},
+      {2171, "#3#instrumentSerialNumberForWaterTemperatureProfile", Entry::text, 0, "1234"},
       {2033, "#2#methodOfSalinityOrDepthMeasurement", Entry::number, 1},
       {2032, "indicatorForDigitization", Entry::number, 0},
       {22056, "directionOfProfile", Entry::number, 1},
@@ -565,18 +676,20 @@ TEST(BufrTemplates, ShipLoweredCtdEntryByEntry) {
       // 3 06 035: every level; the first one here.
       {112000},
       {31002, "extendedDelayedDescriptorReplicationFactor", Entry::number, static_cast<double>(n)},
+      // Each value with its qualifier and its flag: not checked (0).
       {7062, "#3#depthBelowWaterSurface", Entry::any},
       {8080, "#1#qualifierForGtsppQualityFlag", Entry::number, 13},
-      {33050, "#1#globalGtsppQualityFlag", kMissing},
-      {7065, "#1#waterPressure", kMissing},
+      {33050, "#1#globalGtsppQualityFlag", Entry::number, 0},
+      // The pressure as read: 2.0 dbar.
+      {7065, "#1#waterPressure", Entry::number, 20000},
       {8080, "#2#qualifierForGtsppQualityFlag", Entry::number, 10},
-      {33050, "#2#globalGtsppQualityFlag", kMissing},
+      {33050, "#2#globalGtsppQualityFlag", Entry::number, 0},
       {22043, "#2#oceanographicWaterTemperature", Entry::any},
       {8080, "#3#qualifierForGtsppQualityFlag", Entry::number, 11},
-      {33050, "#3#globalGtsppQualityFlag", kMissing},
+      {33050, "#3#globalGtsppQualityFlag", Entry::number, 0},
       {22064, "#2#salinity", Entry::any},
       {8080, "#4#qualifierForGtsppQualityFlag", Entry::number, 12},
-      {33050, "#4#globalGtsppQualityFlag", kMissing},
+      {33050, "#4#globalGtsppQualityFlag", Entry::number, 0},
       // Current profile (3 06 036) and dissolved oxygen (3 06 037): none.
       {120000},
       {31000, "#5#shortDelayedDescriptorReplicationFactor", Entry::number, 0},
@@ -591,39 +704,18 @@ TEST(BufrTemplates, ShipLoweredCtdEntryByEntry) {
   };
   expect_template(m, entries);
   EXPECT_EQ(m.all("expandedDescriptors").size(), entries.size());
-  EXPECT_EQ(m.text("uniqueIdentifierForProfile"),
-            profile_identifier("SHIP1", 2000, 1, 1, 3, 10, 60.5, -25.25));
+  EXPECT_EQ(m.text("uniqueIdentifierForProfile"), profile_identifier(utc(2000, 1, 1, 3, 10), 60.5, -25.25));
 }
 
-TEST(BufrTemplates, XbtEntryByEntry) {
-  TempDir dir;
-  copy_to(dir, "tests/fixtures/edf/mk21/T5_00004.EDF");
-  TestRun t(std::string(40, '\n'));
-  read_cast(t, Kind::sippican, dir.path(), "T5_00004.EDF");
-  set_ship(t.run);
-  // A ship known by its WMO identifier only: the XBT template's note gives
-  // the identifier where the call sign is missing, and the other way round.
-  t.run.settings.call_sign.clear();
-  Decoded m = written_message(t, dir);
-  const long n = t.run.header.level_count;
-  const std::vector<Entry> entries = {
-      {1079, "uniqueIdentifierForProfile", Entry::any},  // a hexadecimal string
-      {1011, "shipOrMobileLandStationIdentifier", kMissing},
-      {1103, "imoNumber", Entry::number, 9123456},
-      {1087, "marineObservingPlatformIdentifier", Entry::number, 4801234},
-      {1019, "longStationName", Entry::text, 0, "Training Vessel"},
-      {1080, "shipLineNumberAccordingToSoop", kMissing},
-      {5036, "shipTransectNumberAccordingToSoop", kMissing},
-      {1036, "agencyInChargeOfOperatingObservingPlatform", kMissing},
-      {1013, "movingObservingPlatformSpeed", kMissing},
-      {1012, "directionOfMotionOfMovingObservingPlatform", kMissing},
-      {4001, "year", Entry::number, 2023},
-      {4002, "month", Entry::number, 1},
-      {4003, "day", Entry::number, 17},
-      {4004, "hour", Entry::number, 21},
-      {4005, "minute", Entry::number, 54},
-      {5001, "latitude", Entry::any},
-      {6001, "longitude", Entry::any},
+void append(std::vector<Entry>& entries, const std::vector<Entry>& more) {
+  entries.insert(entries.end(), more.begin(), more.end());
+}
+
+// 3 15 004 and 3 15 006 alike, after the position: wind, air temperature,
+// waves, current and water depth, none; the qualifier of the water depth;
+// the launcher, not known.
+std::vector<Entry> surface_entries() {
+  return {
       // Wind, air temperature and dew point with their heights: none.
       {7032, "#1#heightOfSensorAboveLocalGroundOrDeckOfMarinePlatform", kMissing},
       {7033, "#1#heightOfSensorAboveWaterSurface", kMissing},
@@ -651,35 +743,144 @@ TEST(BufrTemplates, XbtEntryByEntry) {
       {33050, "#1#globalGtsppQualityFlag", kMissing},
       {22178, "xbtOrXctdLauncherType", kMissing},
       {22177, "heightOfXbtOrXctdLauncher", kMissing},
-      {22067, "instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement", Entry::number, 11},
+  };
+}
+
+// 3 15 004 and 3 15 006 alike: the probe, its deck unit, the program, the
+// cancel entries, no sea-surface temperature, the probe's serial number
+// before its profile, and how the levels were chosen.
+std::vector<Entry> probe_entries(long instrument, long recorder, const char* serial) {
+  return {
+      {22067, "instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement", Entry::number, static_cast<double>(instrument)},
       {8041, "#1#dataSignificance", kMissing},
       {26021, "nonCoordinateYear", kMissing},
       {26022, "nonCoordinateMonth", kMissing},
       {26023, "nonCoordinateDay", kMissing},
-      {22068, "waterTemperatureProfileRecorderTypes", Entry::number, 6},
-      {25061, "softwareVersionNumber", kMissing},
+      {22068, "waterTemperatureProfileRecorderTypes", Entry::number, static_cast<double>(recorder)},
+      {25061, "softwareVersionNumber", Entry::text, 0, "profsnd0.3.0"},
       // "Set to missing (cancel)", both.
       {8041, "#2#dataSignificance", kMissing},
       {8080, "#2#qualifierForGtsppQualityFlag", kMissing},
       {2171, "#1#instrumentSerialNumberForWaterTemperatureProfile", kMissing},
-      // 3 02 090: no surface temperature.
+      // 3 02 090: no sea-surface temperature, so no method of one.
       {2038, "methodOfWaterTemperatureAndOrOrSalinityMeasurement", kMissing},
       {7063, "#1#depthBelowWaterSurface", kMissing},
       {22045, "#1#oceanographicWaterTemperature", kMissing},
-      {2171, "#2#instrumentSerialNumberForWaterTemperatureProfile", kMissing},
+      {2171, "#2#instrumentSerialNumberForWaterTemperatureProfile", Entry::text, 0, serial},
       {2032, "indicatorForDigitization", Entry::number, 0},
+  };
+}
+
+TEST(BufrTemplates, XbtEntryByEntry) {
+  TempDir dir;
+  copy_to(dir, "tests/fixtures/edf/mk21/T5_00004.EDF");
+  TestRun t(std::string(40, '\n'));
+  read_cast(t, Kind::sippican, dir.path(), "T5_00004.EDF");
+  set_ship(t.run);
+  // A ship known by its WMO identifier only: the XBT template's note gives
+  // the identifier where the call sign is missing, and the other way round.
+  t.run.settings.call_sign.clear();
+  Decoded m = written_message(t, dir);
+  const long n = t.run.header.level_count;
+  std::vector<Entry> entries = {
+      {1079, "uniqueIdentifierForProfile", Entry::any},  // a hexadecimal string
+      {1011, "shipOrMobileLandStationIdentifier", kMissing},
+      {1103, "imoNumber", Entry::number, 9123456},
+      {1087, "marineObservingPlatformIdentifier", Entry::number, 4801234},
+      {1019, "longStationName", Entry::text, 0, "Training Vessel"},
+      {1080, "shipLineNumberAccordingToSoop", kMissing},
+      {5036, "shipTransectNumberAccordingToSoop", kMissing},
+      {1036, "agencyInChargeOfOperatingObservingPlatform", kMissing},
+      {1013, "movingObservingPlatformSpeed", kMissing},
+      {1012, "directionOfMotionOfMovingObservingPlatform", kMissing},
+      {4001, "year", Entry::number, 2023},
+      {4002, "month", Entry::number, 1},
+      {4003, "day", Entry::number, 17},
+      {4004, "hour", Entry::number, 21},
+      {4005, "minute", Entry::number, 54},
+      {5001, "latitude", Entry::any},
+      {6001, "longitude", Entry::any},
+  };
+  append(entries, surface_entries());
+  append(entries, probe_entries(11, 6, "00397846"));
+  append(entries, {
       // 3 15 005: every level; the first one here.
       {106000},
       {31002, "extendedDelayedDescriptorReplicationFactor", Entry::number, static_cast<double>(n)},
       {7063, "#2#depthBelowWaterSurface", Entry::any},
       {8080, "#3#qualifierForGtsppQualityFlag", Entry::number, 13},
-      {33050, "#2#globalGtsppQualityFlag", kMissing},
+      {33050, "#2#globalGtsppQualityFlag", Entry::number, 0},
       {22043, "#2#oceanographicWaterTemperature", Entry::any},
       {8080, "#4#qualifierForGtsppQualityFlag", Entry::number, 11},
-      {33050, "#3#globalGtsppQualityFlag", kMissing},
-  };
+      {33050, "#3#globalGtsppQualityFlag", Entry::number, 0},
+  });
   expect_template(m, entries);
   EXPECT_EQ(m.all("expandedDescriptors").size(), entries.size());
+}
+
+// An XCTD cast in WMO's 3 15 006 (master tables 42, the overlay made from
+// WMO's rows): every qualifier of every level set (13 depth, 11
+// temperature, 12 salinity), depths in centimetres, no method in the
+// sea-surface block (the template's only 0 02 038, that of a sea-surface
+// temperature, which the program does not send).
+TEST(BufrTemplates, XctdEntryByEntry) {
+  TempDir dir;
+  copy_to(dir, "tests/fixtures/edf/mk21/C3_00010.EDF");
+  TestRun t(std::string(40, '\n'));
+  read_cast(t, Kind::sippican, dir.path(), "C3_00010.EDF");
+  set_ship(t.run);
+  Decoded m = written_message(t, dir);
+  EXPECT_EQ(m.number("masterTablesVersionNumber"), 42);
+  EXPECT_EQ(m.number("unexpandedDescriptors"), kXctdTemplate);
+  EXPECT_EQ(m.number("internationalDataSubCategory"), 5);
+  const long n = t.run.header.level_count;
+  const profsnd::Run& r = t.run;
+  auto as_written = [](float v, int decimals) {
+    return static_cast<double>(*rounded_as_written(v, decimals)) / std::pow(10.0, decimals);
+  };
+  std::vector<Entry> entries = {
+      {1079, "uniqueIdentifierForProfile", Entry::any},
+      {1011, "shipOrMobileLandStationIdentifier", Entry::text, 0, "SHIP1"},
+      {1103, "imoNumber", Entry::number, 9123456},
+      // "If field 0 01 011 is used, this field will be left missing."
+      {1087, "marineObservingPlatformIdentifier", kMissing},
+      {1019, "longStationName", Entry::text, 0, "Training Vessel"},
+      {1080, "shipLineNumberAccordingToSoop", kMissing},
+      {5036, "shipTransectNumberAccordingToSoop", kMissing},
+      {1036, "agencyInChargeOfOperatingObservingPlatform", kMissing},
+      {1013, "movingObservingPlatformSpeed", kMissing},
+      {1012, "directionOfMotionOfMovingObservingPlatform", kMissing},
+      {4001, "year", Entry::number, 2015},
+      {4002, "month", Entry::number, 8},
+      {4003, "day", Entry::number, 1},
+      {4004, "hour", Entry::number, 2},
+      {4005, "minute", Entry::number, 0},
+      {5001, "latitude", Entry::real, 37.55148},
+      {6001, "longitude", Entry::real, -70.87854},
+  };
+  append(entries, surface_entries());
+  append(entries, probe_entries(700, 6, "10016786"));
+  append(entries, {
+      {109000},
+      {31002, "extendedDelayedDescriptorReplicationFactor", Entry::number, static_cast<double>(n)},
+      {7063, "#2#depthBelowWaterSurface", Entry::real, as_written(r.profile.depth(1), 2)},
+      {8080, "#3#qualifierForGtsppQualityFlag", Entry::number, 13},
+      {33050, "#2#globalGtsppQualityFlag", Entry::number, 0},
+      {22043, "#2#oceanographicWaterTemperature", Entry::real,
+       as_written(r.profile.temperature(1), 2) + 273.15},
+      {8080, "#4#qualifierForGtsppQualityFlag", Entry::number, 11},
+      {33050, "#3#globalGtsppQualityFlag", Entry::number, 0},
+      {22064, "#1#salinity", Entry::real, as_written(r.profile.salinity(1), 3)},
+      {8080, "#5#qualifierForGtsppQualityFlag", Entry::number, 12},
+      {33050, "#4#globalGtsppQualityFlag", Entry::number, 0},
+  });
+  expect_template(m, entries);
+  EXPECT_EQ(m.all("expandedDescriptors").size(), entries.size());
+  // Every level: depth to the centimetre, its three qualifiers.
+  std::vector<double> qualifiers = {4, kBufrMissing};
+  for (long i = 0; i < n; ++i) qualifiers.insert(qualifiers.end(), {13, 11, 12});
+  EXPECT_EQ(m.all("qualifierForGtsppQualityFlag"), qualifiers);
+  expect_levels(m, t.run);
 }
 
 // The minutes with their fraction, or degrees, minutes and seconds, to
@@ -730,7 +931,7 @@ TEST(BufrMessage, ProfileIdentifierIsUniqueToTheCast) {
     read_cast(t, Kind::sippican, dir.path(), name);
     t.run.header.call_sign = "SHIP1";
     std::string why;
-    const std::string bytes = encode_bufr_message(eccodes(), plan_bufr_message(t.run), why);
+    const std::string bytes = encode_bufr_message(eccodes(), plan_bufr_message(eccodes(), t.run), why);
     ASSERT_FALSE(bytes.empty()) << why;
     ids.push_back(Decoded(bytes).text("uniqueIdentifierForProfile"));
   }
@@ -738,21 +939,29 @@ TEST(BufrMessage, ProfileIdentifierIsUniqueToTheCast) {
   EXPECT_NE(ids[0], ids[1]);
   for (const std::string& id : ids) {
     ASSERT_EQ(id.size(), 8u);
-    EXPECT_EQ(id.find_first_not_of("0123456789ABCDEF"), std::string::npos) << id;
+    EXPECT_EQ(id.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << id;
   }
 
-  const std::string base = profile_identifier("SHIP1", 2020, 4, 28, 21, 6, 10.0987, -60.05332);
-  EXPECT_EQ(base, profile_identifier("SHIP1", 2020, 4, 28, 21, 6, 10.0987, -60.05332));
-  for (const std::string& other :
-       {profile_identifier("SHIP2", 2020, 4, 28, 21, 6, 10.0987, -60.05332),
-        profile_identifier("SHIP1", 2021, 4, 28, 21, 6, 10.0987, -60.05332),
-        profile_identifier("SHIP1", 2020, 5, 28, 21, 6, 10.0987, -60.05332),
-        profile_identifier("SHIP1", 2020, 4, 27, 21, 6, 10.0987, -60.05332),
-        profile_identifier("SHIP1", 2020, 4, 28, 20, 6, 10.0987, -60.05332),
-        profile_identifier("SHIP1", 2020, 4, 28, 21, 7, 10.0987, -60.05332),
-        profile_identifier("SHIP1", 2020, 4, 28, 21, 6, 10.09871, -60.05332),
-        profile_identifier("SHIP1", 2020, 4, 28, 21, 6, 10.0987, -60.05333)})
-    EXPECT_NE(other, base);
+  // Two casts of one ship three days apart at nearly one place (the hash
+  // of old gave both 9E7A3E27), a minute apart, a cell apart; one cast
+  // twice.
+  const double lat = 37 + 33.0126 / 60, lon = -(70 + 52.7124 / 60);
+  const std::string first = profile_identifier(utc(2025, 1, 4, 4, 18), lat, lon);
+  EXPECT_NE(first, profile_identifier(utc(2025, 1, 7, 16, 35), 37 + 33.0120 / 60, lon));
+  EXPECT_NE(first, profile_identifier(utc(2025, 1, 4, 4, 19), lat, lon));
+  EXPECT_NE(first, profile_identifier(utc(2025, 1, 4, 4, 18), 38.0, lon));
+  EXPECT_NE(first, profile_identifier(utc(2025, 1, 4, 4, 18), lat, -73.0));
+  EXPECT_EQ(first, profile_identifier(utc(2025, 1, 4, 4, 18), 37.9, -71.9));
+  // The date line is one meridian; the north pole is in the last band.
+  EXPECT_EQ(profile_identifier(utc(2025, 1, 4, 4, 18), 10, 180),
+            profile_identifier(utc(2025, 1, 4, 4, 18), 10, -180));
+  EXPECT_NE(profile_identifier(utc(2025, 1, 4, 4, 18), 90, 0),
+            profile_identifier(utc(2025, 1, 4, 4, 18), 88.5, 0));
+  EXPECT_EQ(profile_identifier(utc(2025, 1, 4, 4, 18), 90, 0),
+            profile_identifier(utc(2025, 1, 4, 4, 18), 89.5, 0));
+  // The first minute and the first cell; the last minute the digits hold.
+  EXPECT_EQ(profile_identifier(utc(1950, 1, 1, 0, 0), -90, -180), "00000000");
+  EXPECT_EQ(profile_identifier(utc(1950, 1, 1, 0, 1), -90, -180), "00000P00");  // 32400
 }
 
 TEST(BufrOutput, NoShipNoMessageButTheRecordSaysWhichSettingGivesIt) {
@@ -768,7 +977,7 @@ TEST(BufrOutput, NoShipNoMessageButTheRecordSaysWhichSettingGivesIt) {
     make_cast(t, {{2.0f, 10.0f, 35.0f}, {3.0f, 9.0f, 34.0f}}, false);
     t.run.header.call_sign = c.header_sign;
     t.run.settings.call_sign = c.setting;
-    EXPECT_FALSE(plan_bufr_message(t.run).no_message.empty());
+    EXPECT_FALSE(plan_bufr_message(eccodes(), t.run).no_message.empty());
     ChangeDir here(dir.path());
     t.run.header.output_name = "OUT.DAT";
     EXPECT_FALSE(stop_of([&] { write_bufr_output(t.run); }));
@@ -797,15 +1006,40 @@ TEST(BufrMessage, SettingsThatCannotBeHeldAreMissingWithANote) {
   EXPECT_NE(t.transcript().find("BUFR: the wmo-platform-id 48A cannot be held"), std::string::npos);
 }
 
-// This machine's ecCodes stops at master tables 39, before 3 15 006: XCTD
-// casts keep 3 15 007 (the end-to-end tests give it an overlay that has it).
-TEST(BufrMessage, XctdTemplateOnlyWhereTheLibraryDefinesIt) {
-  EXPECT_EQ(xctd_template_tables(eccodes()), 0);
+// With tables that define 3 15 006 (here WMO's version 42 beside the
+// installed 39) an XCTD cast goes into it and the message names 42, the
+// first version that has it; a CTD cast keeps 3 15 007 and 39.
+TEST(BufrMessage, XctdTemplateWhereTheLibraryDefinesIt) {
+  EXPECT_EQ(xctd_template_tables(eccodes()), 42);
   TestRun t;
   make_cast(t, {{2.0f, 10.0f, 35.0f}, {3.0f, 9.0f, 34.0f}}, false);
   t.run.instrument.source = InstrumentSource::tsk;
-  EXPECT_EQ(plan_bufr_message(t.run).sequence, kCtdTemplate);
-  EXPECT_EQ(plan_bufr_message(t.run).master_tables, 39);
+  EXPECT_EQ(plan_bufr_message(eccodes(), t.run).sequence, kXctdTemplate);
+  EXPECT_EQ(plan_bufr_message(eccodes(), t.run).master_tables, 42);
+  t.run.instrument.source = InstrumentSource::seabird;
+  EXPECT_EQ(plan_bufr_message(eccodes(), t.run).sequence, kCtdTemplate);
+  EXPECT_EQ(plan_bufr_message(eccodes(), t.run).master_tables, 39);
+}
+
+// Without bufr-centre the message says "missing" (65535) for its centre:
+// the console and the batch outcome line say so and name the setting.
+TEST(BufrOutput, MissingCentreIsSaid) {
+  for (long centre : {65535L, 78L}) {
+    SCOPED_TRACE(centre);
+    TempDir dir;
+    TestRun t;
+    make_cast(t, {{2.0f, 10.0f, 35.0f}, {3.0f, 9.0f, 34.0f}}, false);
+    t.run.settings.bufr.centre = static_cast<std::uint16_t>(centre);
+    Decoded m = written_message(t, dir);
+    EXPECT_EQ(m.number("bufrHeaderCentre"), centre);
+    const std::string record =
+        "BUFR: originating centre 65535 (missing) sent; the bufr-centre setting gives the ship's "
+        "centre.\n";
+    EXPECT_EQ(t.transcript().find(record) != std::string::npos, centre == 65535) << t.transcript();
+    const ProductOutcome* message = product_outcome(t.run, "message");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->remark, centre == 65535 ? "centre 65535 (missing) sent, set bufr-centre" : "");
+  }
 }
 
 TEST(BufrOutput, MissingLibraryIsNamedAndEndsTheRun) {

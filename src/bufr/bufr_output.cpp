@@ -26,7 +26,7 @@ BufrOutput make_bufr_output(Run& run, const EccodesApi* api, const std::string& 
                   std::string(kEccodesPackage) + "): " + why;
     return out;
   }
-  BufrMessagePlan plan = plan_bufr_message(run);
+  BufrMessagePlan plan = plan_bufr_message(*api, run);
   // A message that would name no ship is not made; the report stands.
   if (!plan.no_message.empty()) {
     out.notes = plan.notes;
@@ -36,6 +36,7 @@ BufrOutput make_bufr_output(Run& run, const EccodesApi* api, const std::string& 
     return out;
   }
   out.notes = plan.notes;
+  out.remark = plan.remark;
   std::string reason;
   std::string bytes = encode_bufr_message(*api, plan, reason);
   if (bytes.empty()) out.failure = "Encoding the BUFR message: " + reason;
@@ -53,11 +54,14 @@ Product bufr_product(const BufrOutput& message) {
   p.failure = message.failure;
   p.refusal = message.refusal;
   p.records = message.notes;
+  p.remark = message.remark;
   return p;
 }
 
 Product unasked_bufr_product(const StationHeader& h) {
-  Product p = bufr_product(BufrOutput{bufr_file_name(h), {}, {}, {}, {}});
+  BufrOutput nothing;
+  nothing.name = bufr_file_name(h);
+  Product p = bufr_product(nothing);
   p.asked = false;
   return p;
 }

@@ -25,6 +25,7 @@ struct BufrOutput {
   std::vector<std::string> notes;    // a console record for each value set missing
   std::string failure;               // why no message could be made; empty when it was
   std::string refusal;               // why none was made though nothing failed (no ship)
+  std::string remark;                // what the batch outcome line adds (a missing centre)
 };
 
 // Loads ecCodes and encodes the cast's message.

@@ -29,24 +29,34 @@ struct NamedCode {
   bool has_hanawa_code;  // code + 1 is the same probe with the 1995 equation
 };
 
-// Sippican probes, as the MK21 and the older Sippican systems name them.
-constexpr std::array<NamedCode, 15> kSippicanProbes = {{
-    {"T4", 1, true},        {"T5", 11, false},    {"FASTDEEP", 21, false},
-    {"T6", 31, true},       {"T7", 41, true},     {"DEEPBLUE", 51, true},
-    {"T10", 61, false},     {"T11", 71, false},   {"AXBT", 81, false},
+// Sippican probes, as the MK21 and the older Sippican systems name them,
+// with their codes in common code table C-3 (WMO). C-3 has two Sippican
+// XCTDs, standard (700) and deep (710): the XCTD-1 and the deep XCTD-2. The
+// XCTD-3 and XCTD-4, which C-3 knows only as TSK's (who make them), have
+// TSK's codes.
+constexpr std::array<NamedCode, 21> kSippicanProbes = {{
+    {"T4", 1, true},        {"T5", 11, false},     {"FASTDEEP", 21, false},
+    {"T6", 31, true},       {"T7", 41, true},      {"DEEPBLUE", 51, true},
+    {"T10", 61, false},     {"T11", 71, false},    {"AXBT", 81, false},
     {"XCTD", 700, false},   {"XCTD1", 700, false}, {"XCTD01", 700, false},
+    {"XCTD2", 710, false},  {"XCTD02", 710, false}, {"XCTD3", 744, false},
+    {"XCTD03", 744, false}, {"XCTD4", 745, false}, {"XCTD04", 745, false},
     {"AXCTD", 720, false},  {"SXCTD", 730, false}, {"LMP5", 900, false},
 }};
 
-// TSK probes, by their names and by the codes of the MK-130/MK-150 files.
-constexpr std::array<NamedCode, 26> kTskProbes = {{
+// TSK probes, by their names and by the codes of the MK-130/MK-150 files,
+// with their C-3 codes; a TSK deck unit also launches Sippican's T-11 and
+// Fast Deep, which C-3 has as Sippican's only.
+constexpr std::array<NamedCode, 32> kTskProbes = {{
     {"T4", 201, true},     {"T04", 201, true},    {"T6", 211, true},     {"T06", 211, true},
     {"T7", 221, true},     {"T07", 221, true},    {"T5", 231, false},    {"T05", 231, false},
     {"T10", 241, false},   {"DEEPBLUE", 251, true}, {"AXBT", 261, false},
-    {"XCTD", 741, false},  {"XCTD1", 741, false}, {"XCTD1N", 741, false}, {"CT1", 741, false},
-    {"XCTD2", 742, false}, {"XCTD2N", 742, false}, {"CT2", 742, false},
-    {"XCTD2F", 743, false}, {"XCTD3", 744, false}, {"XCTD3N", 744, false}, {"CT3", 744, false},
-    {"XCTD4", 745, false}, {"XCTD4N", 745, false}, {"CT4", 745, false}, {"AXCTD", 751, false},
+    {"T11", 71, false},    {"FASTDEEP", 21, false},
+    {"XCTD", 741, false},  {"XCTD1", 741, false}, {"XCTD1N", 741, false}, {"XCTD1A", 741, false},
+    {"CT1", 741, false},   {"XCTD2", 742, false}, {"XCTD2N", 742, false}, {"XCTD4A", 742, false},
+    {"CT2", 742, false},   {"XCTD2F", 743, false}, {"XCTD3", 744, false}, {"XCTD3N", 744, false},
+    {"CT3", 744, false},   {"XCTD4", 745, false}, {"XCTD4N", 745, false}, {"CT4", 745, false},
+    {"XCTP1", 746, false}, {"XCTP4", 747, false}, {"AXCTD", 751, false},
 }};
 
 // Deck units by the names the files give them.

@@ -29,6 +29,11 @@ TEST(InstrumentCodes, FromTheNamesInTheFile) {
       {S::sippican, "XCTD-1", "MK21", "3.425432", "", 700, 6},
       {S::sippican, "XCTD-01", "", "", "", 700, 0},
       {S::sippican, "XSV-02", "MK21", "", "", 0, 6},
+      {S::sippican, "T-11", "MK21", "1.7779", "", 71, 6},
+      {S::sippican, "XCTD-2", "MK21", "3.43898", "", 710, 6},  // Sippican's deep XCTD
+      {S::sippican, "XCTD-04", "", "", "", 745, 0},
+      {S::tsk, "T-11", "", "", "", 71, 0},  // Sippican's probe on a TSK deck unit
+      {S::tsk, "XCTD-2", "", "", "", 742, 0},
       {S::tsk, "XCTD-1", "MK-100", "", "", 741, 45},
       {S::tsk, "CT4", "", "", "74549", 745, 49},
       {S::tsk, "T07", "", "", "74549", 221, 49},  // the probe named goes first
@@ -39,7 +44,7 @@ TEST(InstrumentCodes, FromTheNamesInTheFile) {
       {S::unknown, "", "", "", "", 0, 0},
   };
   for (const Case& c : cases) {
-    InstrumentNotes notes{c.source, c.probe, c.recorder, c.fall_rate_b, c.wmo_code};
+    InstrumentNotes notes{c.source, c.probe, c.recorder, c.fall_rate_b, c.wmo_code, ""};
     InstrumentCodes codes = instrument_codes(notes);
     SCOPED_TRACE(std::string(c.probe) + " / " + c.recorder + " / " + c.wmo_code);
     EXPECT_EQ(codes.instrument.value_or(0), c.instrument);

@@ -61,6 +61,7 @@ std::string batch_outcome_line(const Run& run, const std::optional<std::string>&
             depth_text(top) + "-" + depth_text(bottom) + " m";
     for (std::size_t i = 1; i < run.products.size(); ++i)
       if (!run.products[i].written) line += "; no " + run.products[i].kind + ": " + run.products[i].reason;
+      else if (!run.products[i].remark.empty()) line += "; " + run.products[i].remark;
     return line + warnings_of(run);
   }
   std::string reason = run.refusal_reason;

@@ -60,6 +60,10 @@ void ask_drop_number(Run& run) {
   auto v = read_i_field(std::string_view(answer).substr(0, std::min<std::size_t>(3, answer.size())));
   if (!v) fatal_stop("Conversion error in the drop number \"" + answer + "\".");
   run.config.drop_number() = static_cast<std::int16_t>(*v);
+  // ENTER alone (a batch run's answer) gives the drop number 0 of old for
+  // CFSYS.CFG; the message sends no drop number for it.
+  if (answer.find_first_not_of(' ') != std::string::npos) run.drop_number = static_cast<int>(*v);
+  else run.drop_number.reset();
 }
 
 // The input name is shown in capitals, as the operator has always seen it;
@@ -418,7 +422,9 @@ int run_main_sequence(Run& run) {
       run.refusal_reason.clear();
       run.warnings.clear();
       run.products.clear();
-      run.instrument = InstrumentNotes{source_of(type), {}, {}, {}, {}};
+      run.pressures.clear();
+      run.instrument = InstrumentNotes{};
+      run.instrument.source = source_of(type);
       if (int error = read_input(run, type)) {
         run.data_file.close();
         report_open_failure(run, h.input_name, error);

@@ -33,6 +33,15 @@ void note_tsk_instrument_line(InstrumentNotes& notes, std::string_view line) {
     notes.probe = value;
   else if (same_label(label, "RECORDER"))
     notes.recorder = value;
+  else if (same_label(label, "SERIAL"))
+    note_serial_number(notes, value);
+}
+
+void note_serial_number(InstrumentNotes& notes, std::string_view serial) {
+  serial = stripped(serial);
+  // A deck unit writes zeros where it knows no serial number.
+  if (serial.find_first_not_of('0') == std::string_view::npos) return;
+  notes.serial = serial;
 }
 
 }  // namespace profsnd

@@ -6,6 +6,7 @@
 // never become levels.
 #include "profile/mk21_export_reader.h"
 
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -14,6 +15,7 @@
 
 #include "profile/edf_launch_date.h"
 #include "profile/header_checks.h"
+#include "profile/instrument_notes.h"
 #include "profile/sippican_units.h"
 #include "qc/profile_loader.h"
 #include "runtime/console_records.h"
@@ -296,6 +298,7 @@ void read_mk21_export_header(Run& run, std::span<const DateEvidence> evidence) {
       if (v && *v >= 0 && *v <= 32767) {
         run.config.drop_number() = static_cast<std::int16_t>(*v);
         run.instrument.station = std::string(trimmed(value));
+        run.drop_number = static_cast<int>(*v);
         have_drop = true;
       }
     } else if (!have_latitude && same_words(name, "Latitude")) {
@@ -310,6 +313,8 @@ void read_mk21_export_header(Run& run, std::span<const DateEvidence> evidence) {
                (same_words(name, "Display Units") || same_words(name, "Units"))) {
       units.units_line = line;
       units.line_units = units_word(value);
+    } else if (same_words(name, "Serial #") || same_words(name, "Serial Number")) {
+      note_serial_number(run.instrument, value);
     } else if (same_words(name, "Probe Type")) {
       run.instrument.probe = value;
     } else if (same_words(name, "Depth Coeff. 2")) {

@@ -1,5 +1,6 @@
 #include "profile/pressure_to_depth.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace profsnd {
@@ -17,6 +18,8 @@ float depth_at_pressure(const StationHeader& h, float pressure) {
 void pressure_to_depth(Run& run) {
   const StationHeader& h = run.header;
   auto depth_of = [&h](float p) { return depth_at_pressure(h, p); };
+  run.pressures.assign(run.profile.depth_column.begin(),
+                       run.profile.depth_column.begin() + std::max(0, static_cast<int>(h.level_count)));
   for (int i = 1; i <= h.level_count; ++i) run.profile.depth(i) = depth_of(run.profile.depth(i));
   if (run.read_end.cut) {
     ReadEnd& end = run.read_end;

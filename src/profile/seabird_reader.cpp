@@ -54,6 +54,13 @@ std::optional<std::string> find_key_value(Run& run, std::initializer_list<std::s
 
 void echo(Run& run, const std::string& line) { write_record(run.console(), " " + line); }
 
+// The temperature sensor's serial number ("* Temperature SN = 1140"), for
+// the BUFR message; not shown.
+void note_serial_number(Run& run) {
+  if (find_key_value(run, {"Temperature SN"}))
+    run.instrument.serial = std::string(run.line_buffer.trimmed());
+}
+
 // An integer field of the value, columns first to first + width - 1.
 int value_field(Run& run, int first, int width, std::string_view what) {
   std::string_view text = run.line_buffer.view().substr(static_cast<std::size_t>(first - 1),
@@ -202,6 +209,7 @@ void read_seabird_header(Run& run) {
   // Each key is looked for from the top, so the keys may stand in any order
   // and the first line of a key (an NMEA position before a typed one) is the
   // one used.
+  note_serial_number(run);
   auto upload = key_time(run, kUploadTime, "upload time");
   if (upload) {
     echo(run, upload->line);
@@ -240,6 +248,7 @@ void read_seabird_header(Run& run) {
 }
 
 void read_cnv_header(Run& run) {
+  note_serial_number(run);
   StationHeader& h = run.header;
   bool gmt_already = false;
   bool have_time = true;

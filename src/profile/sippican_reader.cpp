@@ -10,6 +10,7 @@
 
 #include "profile/edf_launch_date.h"
 #include "profile/header_checks.h"
+#include "profile/instrument_notes.h"
 #include "profile/instrument_readers.h"
 #include "profile/mk21_export_reader.h"
 #include "profile/sippican_units.h"
@@ -108,6 +109,7 @@ void read_sippican_header(Run& run) {
     read_header_line(run);
     if (auto v = field_at(run, 20, 23)) {
       run.config.drop_number() = static_cast<std::int16_t>(*v);
+      run.drop_number = static_cast<int>(*v);
       break;
     }
   }
@@ -124,8 +126,10 @@ void read_sippican_header(Run& run) {
                  h.lon_hemisphere, h.status);
   store_minutes(minutes, h.lon_minutes, h.lon_minutes_read);
 
-  // The line after the longitude is not used; the next is the probe type.
+  // The line after the longitude holds the probe's serial number (for the
+  // BUFR message); the next is the probe type.
   read_header_line(run);
+  note_serial_number(run.instrument, trimmed(run.line_buffer.view().substr(19)));
   read_header_line(run);
   const bool temperature_only = run.line_buffer.at(24) == 'T';
   run.instrument.probe = trimmed(run.line_buffer.view().substr(19, 4));

@@ -3,10 +3,12 @@
 // split on commas because the row-count field is 4 or 5 characters wide.
 #include "profile/tsk_record_reader.h"
 
+
 #include <vector>
 
 #include "profile/column_names.h"
 #include "profile/header_checks.h"
+#include "profile/instrument_notes.h"
 #include "qc/profile_loader.h"
 #include "runtime/console_records.h"
 #include "runtime/edit_format.h"
@@ -105,6 +107,7 @@ bool read_tsk_header_record(Run& run) {
   run.instrument.probe = record->probe_code;
   run.instrument.wmo_code = record->instrument_code;
   run.instrument.station = record->sequence;
+  note_serial_number(run.instrument, record->serial);
   if (!time_ok) {
     refuse_cast(run);
     return true;

@@ -161,6 +161,7 @@ struct InstrumentNotes {
   // The temperature scale the file names when it is not ITS-90: "IPTS-68"
   // for a Sea-Bird t068C column; empty otherwise.
   std::string temperature_scale;
+  std::string serial;       // the probe's or the temperature sensor's serial number: "10016786"
 };
 
 // Where the loader stopped reading a cast whose file went on: a cut or the

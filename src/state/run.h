@@ -2,6 +2,7 @@
 // the machine through. main creates the one instance; tests create their own.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct ProductOutcome {
   bool written = false;
   bool failed = false;  // not written for an error (the run ends with 1)
   std::string reason;  // why it was not written
+  std::string remark;  // what the outcome line adds when it was written
 };
 
 struct Run {
@@ -55,6 +57,16 @@ struct Run {
 
   // Set by the quality-control stage: a flag for each kept level.
   LevelFlags level_flags;
+
+  // The pressure (decibars) of each kept level of a pressure cast, as read,
+  // kept by pressure_to_depth before it turns them into depths; empty for
+  // a cast read in depths.
+  std::vector<float> pressures;
+
+  // The cast's drop number where the file, the operator's answer or the
+  // drop-number setting gave one; none where a batch run's default answered
+  // the question (CFSYS.CFG then keeps 0 as before).
+  std::optional<int> drop_number;
 
   // What the input file of this pass names of its instrument (reset before
   // each read).

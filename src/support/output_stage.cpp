@@ -66,11 +66,12 @@ StageResult write_products(Run& run, const std::vector<Product>& products, FileS
   for (std::size_t i = 0; i < products.size(); ++i) {
     const Product& p = products[i];
     if (!p.asked) continue;
-    ProductOutcome o{p.kind, p.name, false, false, {}};
+    ProductOutcome o{p.kind, p.name, false, false, {}, {}};
     if (i > 0 && !result.first_written) {
       o.reason = "not written";
     } else if (p.bytes && written[i].ok() && in_set(p)) {
       o.written = true;
+      o.remark = p.remark;
       if (i == 0) result.first_written = true;
     } else if (!p.bytes && p.failure.empty()) {
       o.reason = p.refusal.empty() ? "not made" : p.refusal;

@@ -34,6 +34,7 @@ struct Product {
   // report's text), else with "Writing File:".
   bool says_opening = false;
   std::vector<std::string> records;   // console records shown before its outcome
+  std::string remark;  // what the batch outcome line adds once it is written
   std::function<void(Run&)> show;     // shown first once the set is in place
 };
 

@@ -1,6 +1,7 @@
 // The TESAC encoder: date, time and position groups, the section-2
 // indicator, one group triple per selected level and the call sign. Values
-// are rounded from their 32-bit form, halves away from zero, and a value that
+// are rounded as the file wrote them, halves away from zero (the BUFR
+// message rounds the same values the same way), and a value that
 // cannot be coded in its group keeps its level out of the report rather than
 // sending a wrong group ashore.
 #include "tesac/tesac_encoder.h"
@@ -10,6 +11,7 @@
 
 #include "cast/cast_facts.h"
 #include "runtime/console_records.h"
+#include "runtime/decimal_rounding.h"
 #include "runtime/edit_format.h"
 #include "tesac/tesac_output.h"
 
@@ -20,9 +22,10 @@ namespace {
 // A number right-aligned with leading zeros to exactly its width.
 std::string digits(long value, int width) { return format_i(value, width, width); }
 
-std::optional<long> rounded(float value) {
-  if (!std::isfinite(value) || std::fabs(value) > 1.0e9f) return std::nullopt;
-  return std::lround(value);
+std::optional<long> rounded(float value, int decimals) {
+  auto units = rounded_as_written(value, decimals);
+  if (!units || *units > 1'000'000'000 || *units < -1'000'000'000) return std::nullopt;
+  return static_cast<long>(*units);
 }
 
 // The coded values of one level, or the reason it cannot be coded.
@@ -33,9 +36,9 @@ struct LevelCode {
 
 LevelCode code_level(const Profile& p, int level, bool with_salinity) {
   LevelCode c;
-  auto z = rounded(p.depth(level));
-  auto t = rounded(p.temperature(level) * 100.0f);
-  auto s = rounded(p.salinity(level) * 100.0f);
+  auto z = rounded(p.depth(level), 0);
+  auto t = rounded(p.temperature(level), 2);
+  auto s = rounded(p.salinity(level), 2);
   if (!z || *z < 0 || *z > 9999) {
     c.unfit = "its depth does not fit the depth group (0 to 9999 m).";
   } else if (!t || std::labs(*t) > 4999) {
@@ -126,7 +129,7 @@ TesacMessage build_tesac_message(Run& run) {
   // Of neighbouring levels with the same depth in whole metres the first
   // stays; the report cannot tell them apart.
   for (int k = 2; k <= h.point_count;) {
-    auto depth_of = [&](int j) { return std::lround(p.depth(h.point_level[static_cast<std::size_t>(j)])); };
+    auto depth_of = [&](int j) { return rounded(p.depth(h.point_level[static_cast<std::size_t>(j)]), 0); };
     if (depth_of(k) == depth_of(k - 1)) remove_point(h, k);
     else ++k;
   }

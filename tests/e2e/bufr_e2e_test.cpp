@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bufr/bufr_message.h"
+#include "testkit/bufr_tables.h"
 #include "testkit/run_binary.h"
 #include "testkit/test_run.h"
 
@@ -46,7 +47,9 @@ TEST(BufrEndToEnd, WorkedCastGivesTheMessageBesideTheReport) {
                        worked_answers(), dir.path());
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(read_text(dir.file("OUT.DAT")), kWorkedReport);
-  EXPECT_NE(r.output.find("TESAC output is: OUT.DAT\nBUFR output is: OUT.DAT.bufr\n"),
+  EXPECT_NE(r.output.find("TESAC output is: OUT.DAT\nBUFR: originating centre 65535 (missing) sent; "
+                          "the bufr-centre setting gives the ship's centre.\n"
+                          "BUFR output is: OUT.DAT.bufr\n"),
             std::string::npos)
       << r.output;
 
@@ -62,8 +65,8 @@ TEST(BufrEndToEnd, WorkedCastGivesTheMessageBesideTheReport) {
         "#2#salinity=35.12", "#4#depthBelowWaterSurface=1000",
         "#3#oceanographicWaterTemperature=277.2", "#3#salinity=34.91"})
     EXPECT_TRUE(has_line(dump, line)) << line << "\n" << dump;
-  const std::string id = profile_identifier("CALLSIGN", 1993, 12, 31, 23, 5, 45.5, -65.5);
-  EXPECT_TRUE(has_line(dump, "uniqueIdentifierForProfile=\"" + id + "\"")) << dump;
+  // 23,142,185 minutes since 1950, in the cell of 45 N and 66 to 64 W.
+  EXPECT_TRUE(has_line(dump, "uniqueIdentifierForProfile=\"9KGFMBSL\"")) << dump;
   EXPECT_TRUE(has_line(dump, "#1#qualifierForGtsppQualityFlag=13")) << dump;
   EXPECT_TRUE(has_line(dump, "#8#qualifierForGtsppQualityFlag=12")) << dump;
   EXPECT_TRUE(has_line(dump, "#2#instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement=MISSING"))
@@ -115,8 +118,7 @@ TEST(BufrEndToEnd, TheTransmissionSystemsCallTakesTheShipFromTheSettingsFile) {
                            "shipOrMobileLandStationIdentifier=\"DBBH\"",
                            "longStationName=\"POLARSTERN\""})
     EXPECT_TRUE(has_line(dump, line)) << line << "\n" << dump;
-  const std::string id = profile_identifier("DBBH", 1993, 12, 31, 23, 5, 45.5, -65.5);
-  EXPECT_TRUE(has_line(dump, "uniqueIdentifierForProfile=\"" + id + "\"")) << dump;
+  EXPECT_TRUE(has_line(dump, "uniqueIdentifierForProfile=\"9KGFMBSL\"")) << dump;
 
   dir.write("profsnd.conf", "ship-name = POLARSTERN\n");
   std::filesystem::remove(dir.file("TESAC.DAT.bufr"));
@@ -148,19 +150,13 @@ TEST(BufrEndToEnd, TemperatureOnlySippicanCastInTheXbtTemplate) {
   EXPECT_EQ(dump.find("salinity="), std::string::npos);
 }
 
-// An ecCodes whose tables have 3 15 006 (an overlay of master tables 42
-// that adds it to those of 39) gets the XCTD cast in it; without the overlay
-// the cast stays in 3 15 007.
+// An ecCodes whose tables have 3 15 006 (WMO's master tables 42, made from
+// WMO's rows and laid over the installed 39) gets the XCTD cast in it;
+// without them the cast stays in 3 15 007, which the installed tables
+// decode.
 TEST(BufrEndToEnd, XctdTemplateWhereTheLibraryHasIt) {
   TempDir overlay;
-  const std::string tables = "/usr/share/eccodes/definitions/bufr/tables/0/wmo/39/";
-  const std::string version = "bufr/tables/0/wmo/42/";
-  std::filesystem::create_directories(overlay.file(version));
-  overlay.write(version + "element.table", read_text(tables + "element.table"));
-  overlay.write(version + "sequence.def",
-                read_text(tables + "sequence.def") +
-                    "\"315006\" = [  301003, 001019, 001103, 001087, 301011, 301012, 301021, "
-                    "001079, 022067, 022068, 002033, 002032, 022056, 003011, 306035 ]\n");
+  testing::write_wmo42_overlay(overlay);
   struct Case {
     const char* name;
     std::map<std::string, std::string> env;

@@ -196,6 +196,8 @@ TEST(FileSafetyEndToEnd, AMessageThatCannotBeWrittenLeavesTheNewReportAlone) {
   EXPECT_EQ(read_text(dir.file("OUT.DAT")), kReport);
   EXPECT_EQ(message_in(dir), "(none)");
   EXPECT_NE(run.output().find("TESAC output is: OUT.DAT\n"
+                              "BUFR: originating centre 65535 (missing) sent; the bufr-centre "
+                              "setting gives the ship's centre.\n"
                               "*** ERROR BUFR file not written: File too large\n"
                               "*** ERROR Writing File: OUT.DAT.bufr\n"),
             std::string::npos)

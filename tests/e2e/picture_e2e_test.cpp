@@ -39,7 +39,7 @@ const std::string kReportLevels = ", 2 levels 2.0-1000.0 m";
 TEST(PictureRun, EveryReportGetsThePictureItsSettingsName) {
   TempDir dir;
   copy_casts(dir);
-  dir.write("profsnd.conf", "picture = %s.png\n");
+  dir.write("profsnd.conf", "picture = %s.png\nbufr-centre = 78\n");
   for (const char* cast : {"WORKED", "SECOND"}) {
     auto r = run_profsnd(batch_words({}, std::string(cast) + ".TXT", std::string(cast) + ".TES"), "", dir.path());
     ASSERT_EQ(r.exit_code, 0) << r.output << r.errors;

@@ -278,12 +278,23 @@ TEST(BatchOutcome, TheLastLineSaysWhatTheRunMadeOrWhyNot) {
   }
 }
 
+// Without bufr-centre the message's originating centre is 65535, missing:
+// the line says so and names the setting; with it, nothing is added.
 TEST(BatchOutcome, AReportAndItsMessage) {
   TempDir dir;
   copy_fixtures(dir);
   auto r = run_profsnd({"--batch", "--bufr", "WORKED.TXT", "M", "N", "CALL", "OUT.DAT"}, "", dir.path());
   ASSERT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(outcome_of(r), "profsnd: WORKED.TXT: report OUT.DAT and message OUT.DAT.bufr, 2 levels "
+                           "2.0-1000.0 m; centre 65535 (missing) sent, set bufr-centre");
+  EXPECT_TRUE(has(r.output, "BUFR: originating centre 65535 (missing) sent; the bufr-centre setting "
+                            "gives the ship's centre.\nBUFR output is: OUT.DAT.bufr\n"))
+      << r.output;
+  dir.write("profsnd.conf", "bufr-centre = 78\n");
+  r = run_profsnd({"--batch", "--bufr", "WORKED.TXT", "M", "N", "CALL", "OUT.DAT"}, "", dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(outcome_of(r), "profsnd: WORKED.TXT: report OUT.DAT and message OUT.DAT.bufr, 2 levels 2.0-1000.0 m");
+  EXPECT_FALSE(has(r.output, "originating centre")) << r.output;
 }
 
 // A configuration that cannot be saved after an XCTD file fails the pass,
@@ -303,6 +314,7 @@ TEST(BatchOutcome, AConfigurationThatCannotBeSavedCostsNoReport) {
 TEST(BatchOutcome, AReportOfOneLevelIsAReport) {
   TempDir dir;
   dir.write("TWO.TXT", " 062426 1330 45 30 N 065 30 W\n    2.0 15.43 33.12\n    2.3 15.40 33.12\n");
+  dir.write("profsnd.conf", "bufr-centre = 78\n");
   auto r = run_profsnd({"--batch", "--bufr", "TWO.TXT", "M", "N", "SHIP1", "O.TES"}, "", dir.path());
   ASSERT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(outcome_of(r), "profsnd: TWO.TXT: report O.TES and message O.TES.bufr, 1 level 2.0-2.0 m");

@@ -1,0 +1,175 @@
+#include "bufr/bufr_layout.h"
+
+#include <tuple>
+
+namespace profsnd {
+
+namespace {
+
+constexpr long kExtendedCount = 31002;
+
+int kind_of(long descriptor) { return static_cast<int>(descriptor / 100000); }
+int count_of(long descriptor) { return static_cast<int>(descriptor / 1000 % 100); }
+int times_of(long descriptor) { return static_cast<int>(descriptor % 1000); }
+
+bool is_delayed_replication(long descriptor) {
+  return kind_of(descriptor) == 1 && times_of(descriptor) == 0;
+}
+
+std::optional<BufrLayout> read_layout(const EccodesApi& api, long sequence, long master_tables,
+                                      std::string& why) {
+  auto h = BufrHandle::from_sample(api, "BUFR4", why);
+  if (!h) return std::nullopt;
+  std::vector<long> descriptors, widths, scales, references;
+  std::vector<std::string> keys;
+  if (h->set_long("masterTablesVersionNumber", master_tables) != 0 ||
+      h->set_long("skipExtraKeyAttributes", 1) != 0 ||
+      h->set_long_array("unexpandedDescriptors", {sequence}) != 0 ||
+      h->get_long_array("expandedDescriptors", descriptors) != 0 ||
+      h->get_long_array("expandedOriginalWidths", widths) != 0 ||
+      h->get_long_array("expandedOriginalScales", scales) != 0 ||
+      h->get_long_array("expandedOriginalReferences", references) != 0 ||
+      h->get_string_array("expandedAbbreviations", keys) != 0 || descriptors.empty() ||
+      widths.size() != descriptors.size() || scales.size() != descriptors.size() ||
+      references.size() != descriptors.size() || keys.size() != descriptors.size()) {
+    why = "the tables of master tables version " + std::to_string(master_tables) +
+          " do not define template " + std::to_string(sequence);
+    return std::nullopt;
+  }
+  BufrLayout layout;
+  bool found = false;
+  for (std::size_t i = 0; i < descriptors.size(); ++i) {
+    BufrElement e;
+    e.descriptor = descriptors[i];
+    e.key = keys[i];
+    if (kind_of(e.descriptor) == 0) {
+      e.scale = static_cast<int>(scales[i]);
+      e.reference = references[i];
+      e.width = static_cast<int>(widths[i]);
+    }
+    if (!found && is_delayed_replication(e.descriptor) && i + 1 < descriptors.size() &&
+        descriptors[i + 1] == kExtendedCount) {
+      found = true;
+      layout.level_at = i;
+      layout.level_size = static_cast<std::size_t>(count_of(e.descriptor));
+    }
+    layout.expanded.push_back(std::move(e));
+  }
+  const std::string name = std::to_string(sequence);
+  if (!found || layout.level_at + 2 + layout.level_size > layout.expanded.size()) {
+    why = "template " + name + " has no levels counted by 0 31 002";
+    return std::nullopt;
+  }
+  for (std::size_t k = 0; k < layout.level_size; ++k)
+    if (kind_of(layout.level_element(k).descriptor) != 0) {
+      why = "the levels of template " + name + " are not plain elements";
+      return std::nullopt;
+    }
+  return layout;
+}
+
+// The walk of the data section through the expanded descriptors.
+struct Walk {
+  const BufrLayout& layout;
+  const std::vector<long>* counts[3];  // 0 31 000, 0 31 001, 0 31 002
+  std::size_t levels;
+  std::size_t used[3] = {0, 0, 0};
+  std::size_t bits = 0;
+  bool at_levels = false;
+  bool ok = true;
+  BufrDataPlaces places;
+
+  // Descriptors [from, from + count); the index after them.
+  std::size_t run(std::size_t from, std::size_t count) {
+    std::size_t i = from;
+    const std::size_t end = from + count;
+    while (ok && i < end) {
+      if (i >= layout.expanded.size()) {
+        ok = false;
+        break;
+      }
+      const BufrElement& e = layout.expanded[i];
+      if (kind_of(e.descriptor) == 0) {
+        if (!at_levels) ++places.before_levels[e.key];
+        bits += static_cast<std::size_t>(e.width);
+        ++i;
+        continue;
+      }
+      if (!is_delayed_replication(e.descriptor) || i + 1 >= layout.expanded.size()) {
+        ok = false;  // an operator or a fixed replication: not laid out here
+        break;
+      }
+      const BufrElement& factor = layout.expanded[i + 1];
+      const int which = static_cast<int>(factor.descriptor - 31000);
+      if (which < 0 || which > 2) {
+        ok = false;
+        break;
+      }
+      const bool levels_here = i == layout.level_at;
+      if (levels_here) {
+        places.count_at = bits;
+        places.count_bits = factor.width;
+      }
+      const std::vector<long>& list = *counts[which];
+      const std::size_t n = used[which] < list.size() ? static_cast<std::size_t>(list[used[which]]) : 0;
+      if (used[which]++ >= list.size()) ok = false;
+      bits += static_cast<std::size_t>(factor.width);
+      const std::size_t inner = static_cast<std::size_t>(count_of(e.descriptor));
+      if (levels_here) {
+        places.levels_at = bits;
+        at_levels = true;
+        bits += levels * static_cast<std::size_t>(layout.level_bits());
+        i += 2 + inner;
+        continue;
+      }
+      std::size_t next = i + 2 + inner;
+      for (std::size_t r = 0; r < n && ok; ++r) next = run(i + 2, inner);
+      i = next;
+    }
+    return i;
+  }
+};
+
+}  // namespace
+
+int BufrLayout::level_bits() const {
+  int bits = 0;
+  for (std::size_t k = 0; k < level_size; ++k) bits += level_element(k).width;
+  return bits;
+}
+
+const BufrLayout* bufr_layout(const EccodesApi& api, long sequence, long master_tables,
+                              std::string& why) {
+  struct Known {
+    std::optional<BufrLayout> layout;
+    std::string why;
+  };
+  static std::map<std::tuple<const EccodesApi*, long, long>, Known> known;
+  const auto key = std::make_tuple(&api, sequence, master_tables);
+  auto it = known.find(key);
+  if (it == known.end()) {
+    Known k;
+    k.layout = read_layout(api, sequence, master_tables, k.why);
+    it = known.emplace(key, std::move(k)).first;
+  }
+  if (!it->second.layout) {
+    why = it->second.why;
+    return nullptr;
+  }
+  return &*it->second.layout;
+}
+
+std::optional<BufrDataPlaces> bufr_data_places(const BufrLayout& layout,
+                                               const std::vector<long>& short_counts,
+                                               const std::vector<long>& delayed_counts,
+                                               const std::vector<long>& extended_counts,
+                                               std::size_t levels) {
+  Walk w{layout, {&short_counts, &delayed_counts, &extended_counts}, levels, {0, 0, 0}, 0, false,
+         true, {}};
+  w.run(0, layout.expanded.size());
+  if (!w.ok || !w.at_levels) return std::nullopt;
+  w.places.end = w.bits;
+  return w.places;
+}
+
+}  // namespace profsnd
