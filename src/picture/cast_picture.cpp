@@ -194,6 +194,7 @@ std::string draw_cast_picture(const Run& run, PictureFormat format, std::string&
                                                                 : CairoCanvas::Kind::pdf;
   CairoCanvas canvas(*api, kind, layout.width, layout.height,
                      kind == CairoCanvas::Kind::pdf ? kPdfPageScale : 1.0);
+  canvas.set_title(picture_title(layout.fields));
   draw_layout(canvas, layout);
   return canvas.finish(why);
 }

@@ -373,8 +373,18 @@ TEST(CastPicture, PdfHoldsTheLabelsAndTitleFields) {
     EXPECT_NE(text.find(s), std::string::npos) << s << " not in:\n" << text;
   // A page that prints whole on A4 and on Letter.
   EXPECT_NE(pdf.find("/MediaBox [ 0 0 576 720 ]"), std::string::npos);
+  // The title in the metadata of both vector formats, the SVG in pixels.
+  const std::string title = "KAOU 2024-06-01T09:26Z in/cast0007.cnv";
+  TempDir info_dir;
+  info_dir.write("cast.pdf", pdf);
+  const std::string info = info_dir.file("info.txt");
+  ASSERT_EQ(std::system(("pdfinfo " + info_dir.file("cast.pdf") + " > " + info).c_str()), 0);
+  EXPECT_NE(testing::read_text(info).find("Title:           " + title), std::string::npos)
+      << testing::read_text(info);
   const std::string svg = picture_of(t.run, PictureFormat::svg);
   EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("width=\"800px\" height=\"1000px\""), std::string::npos) << svg.substr(0, 300);
+  EXPECT_NE(svg.find("<title>" + title + "</title>"), std::string::npos) << svg.substr(0, 300);
   keep("fixed.svg", svg);
 }
 
@@ -416,6 +426,82 @@ Found find_colour(const Pixels& px, Colour c, int top, int bottom) {
 Found find_in_frame(const Pixels& px, Colour c, const CastPictureLayout& layout) {
   return find_colour(px, c, static_cast<int>(layout.frame_top) + 2,
                      static_cast<int>(layout.frame_bottom) - 1);
+}
+
+// The three formats of one cast agree pixel by pixel within antialiasing:
+// the PDF rendered by poppler and the SVG by librsvg at the PNG's size, each
+// pixel near one of the same colour in the PNG, within a pixel's reach.
+TEST(CastPicture, PngSvgAndPdfOfOneCastAgree) {
+  TestRun t;
+  fill_fixed_cast(t.run);
+  t.run.level_flags.temperature = {1, 1, 4, 1, 1, 1};
+  TempDir dir;
+  dir.write("cast.pdf", picture_of(t.run, PictureFormat::pdf));
+  dir.write("cast.svg", picture_of(t.run, PictureFormat::svg));
+  const std::string pdf_render = "pdftoppm -r 100 -png -singlefile " + dir.file("cast.pdf") + " " +
+                                 dir.file("from-pdf");
+  const std::string svg_render =
+      "rsvg-convert -o " + dir.file("from-svg.png") + " " + dir.file("cast.svg");
+  ASSERT_EQ(std::system(pdf_render.c_str()), 0) << pdf_render;
+  ASSERT_EQ(std::system(svg_render.c_str()), 0) << svg_render;
+  const Pixels png = read_back(picture_of(t.run, PictureFormat::png));
+  ASSERT_FALSE(png.rgb.empty());
+  // Where the layout's texts lie (their widths estimated generously).
+  const CastPictureLayout layout = lay_out_cast_picture(t.run);
+  std::vector<bool> text(800 * 1000, false);
+  auto cover = [&](const Label& l) {
+    const double w = 0.7 * l.size * static_cast<double>(l.text.size()) + 4, h = l.size * 1.4;
+    double x0 = l.align == Label::Align::left ? l.at.x : l.align == Label::Align::centre ? l.at.x - w / 2 : l.at.x - w;
+    double y0 = l.at.y - l.size * 1.1, x1 = x0 + w, y1 = y0 + h;
+    if (l.upright) x0 = l.at.x - l.size * 1.1, x1 = l.at.x + l.size * 0.4, y0 = l.at.y - w / 2, y1 = l.at.y + w / 2;
+    for (int y = std::max(0, static_cast<int>(y0)); y < std::min(1000, static_cast<int>(y1) + 1); ++y)
+      for (int x = std::max(0, static_cast<int>(x0)); x < std::min(800, static_cast<int>(x1) + 1); ++x)
+        text[static_cast<std::size_t>(y) * 800 + x] = true;
+  };
+  for (const Label& l : layout.title) cover(l);
+  for (const Axis* a : {&layout.depth, &layout.temperature, &*layout.salinity}) {
+    cover(a->title);
+    for (const AxisTick& tick : a->ticks) cover(tick.label);
+  }
+  for (const LegendEntry& e : layout.legend) cover(e.label);
+  for (const char* render : {"from-pdf.png", "from-svg.png"}) {
+    SCOPED_TRACE(render);
+    std::string why;
+    Pixels other{800, 1000, {}};
+    ASSERT_TRUE(read_png_rgb(*load_png(why), dir.file(render), 800, 1000, other.rgb, why)) << why;
+    // Each pixel of the drawing against the pixels within two of it in the
+    // other: lines that one renderer snaps half a pixel away, and dashes it
+    // ends a pixel sooner, still meet.
+    // The texts are left aside: the renderers hint glyphs each their own
+    // way (and pdftotext reads the texts above).
+    auto channel = [](const Pixels& p, int x, int y, int c) {
+      return static_cast<int>(p.rgb[(static_cast<std::size_t>(y) * p.width + x) * 3 + c]);
+    };
+    long apart = 0, inked = 0;
+    std::vector<std::uint8_t> mask(800 * 1000, 255);
+    for (int y = 2; y < 998; ++y)
+      for (int x = 2; x < 798; ++x) {
+        if (text[static_cast<std::size_t>(y) * 800 + x]) continue;
+        if (channel(png, x, y, 0) + channel(png, x, y, 1) + channel(png, x, y, 2) < 700) ++inked;
+        int best = 1 << 20;
+        for (int dy = -2; dy <= 2 && best > 96; ++dy)
+          for (int dx = -2; dx <= 2; ++dx) {
+            int worst = 0;
+            for (int c = 0; c < 3; ++c)
+              worst = std::max(worst, std::abs(channel(png, x, y, c) - channel(other, x + dx, y + dy, c)));
+            best = std::min(best, worst);
+          }
+        if (best > 96) ++apart, mask[static_cast<std::size_t>(y) * 800 + x] = 0;
+      }
+    // Where they differ, for a look.
+    const PngPicture picture{800, 1000, PngPicture::Pixels::grey, mask, {}};
+    keep(std::string("apart-") + render, encode_png(*load_png(why), picture, why));
+    // poppler ends the dashes of the cut line where cairo's image does not
+    // (some 300 pixels); a curve, a mark or a line missing or moved is
+    // thousands.
+    EXPECT_GT(inked, 10000);
+    EXPECT_LT(apart, inked / 25) << apart << " of " << inked << " inked pixels apart";
+  }
 }
 
 // A level whose neighbours hold no value is a curve of one point, drawn as

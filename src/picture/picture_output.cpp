@@ -20,7 +20,10 @@ std::string picture_file_name(std::string_view setting, std::string_view report_
   std::string name;
   for (std::size_t i = 0; i < setting.size(); ++i) {
     if (setting.compare(i, 2, "%s") == 0) {
-      name += stem;
+      // A folder before %s is where the picture goes: the report's own
+      // folder is not given twice (out/%s.png with out/X.TES is out/X.png).
+      const bool folder_given = name.find('/') != std::string::npos;
+      name += folder_given ? stem.substr(base) : stem;
       ++i;
     } else {
       name += setting[i];

@@ -13,9 +13,10 @@
 namespace profsnd {
 
 // The setting's file name with every %s replaced by the report's name
-// without its extension ("OUT/CAST.TES" gives "OUT/CAST"); digits after the
-// last dot are part of the name ("T931231.023", named from the cast's date
-// and hour, stays whole).
+// without its extension ("OUT/CAST.TES" gives "OUT/CAST"), or by the name
+// alone where the setting names a folder before it ("out/%s.png" with
+// "out/X.TES" gives "out/X.png"); digits after the last dot are part of the
+// name ("T931231.023", named from the cast's date and hour, stays whole).
 std::string picture_file_name(std::string_view setting, std::string_view report_name);
 
 // The pass's picture as a product of the output stage: drawn as the

@@ -21,6 +21,10 @@ TEST(PictureFileName, PercentSIsTheReportsNameWithoutItsExtension) {
       {"cast.png", "OUT.TES", "cast.png"},
       {"%s-%s.png", "A.B.C", "A.B-A.B.png"},
       {"100%.png", "OUT.TES", "100%.png"},
+      // A folder in the setting takes the report's name alone.
+      {"out/%s.png", "out/X.TES", "out/X.png"},
+      {"pictures/%s.png", "/data/run/CAST.TES", "pictures/CAST.png"},
+      {"/tmp/%s/%s.svg", "a/B.TES", "/tmp/B/B.svg"},
   };
   for (const auto& c : cases) EXPECT_EQ(picture_file_name(c.setting, c.report), c.picture) << c.setting;
 }

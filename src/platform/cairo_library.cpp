@@ -51,6 +51,10 @@ struct CairoApi {
   decltype(&cairo_set_font_size) set_font_size = nullptr;
   decltype(&cairo_text_extents) text_extents = nullptr;
   decltype(&cairo_show_text) show_text = nullptr;
+  // Since cairo 1.16; a cairo without them draws the same page without its
+  // title and with the SVG in points.
+  decltype(&cairo_svg_surface_set_document_unit) svg_surface_set_document_unit = nullptr;
+  decltype(&cairo_pdf_surface_set_metadata) pdf_surface_set_metadata = nullptr;
 
   ~CairoApi() {
     // The cached library stays loaded until the program ends; a library
@@ -110,6 +114,8 @@ std::shared_ptr<CairoApi> load_cairo_from(const char* library, std::string& why)
           " lacks a function this program uses (a cairo without its SVG and PDF surfaces)";
     return nullptr;
   }
+  look_up(lib, a.svg_surface_set_document_unit, "cairo_svg_surface_set_document_unit");
+  look_up(lib, a.pdf_surface_set_metadata, "cairo_pdf_surface_set_metadata");
   return api;
 }
 
@@ -135,6 +141,9 @@ CairoCanvas::CairoCanvas(const CairoApi& api, Kind kind, double width, double he
     case Kind::svg:
       surface_ = api.svg_surface_create_for_stream(append_bytes, &bytes_, width * page_scale,
                                                    height * page_scale);
+      // The page's size in pixels, as a browser shows it, not in points.
+      if (api.svg_surface_set_document_unit)
+        api.svg_surface_set_document_unit(surface(surface_), CAIRO_SVG_UNIT_PX);
       break;
     case Kind::pdf:
       surface_ = api.pdf_surface_create_for_stream(append_bytes, &bytes_, width * page_scale,
@@ -220,6 +229,29 @@ void CairoCanvas::text(std::string_view utf8, double x, double y, double size, b
   api_.new_path(c);
 }
 
+namespace {
+
+std::string xml_text(std::string_view text) {
+  std::string s;
+  for (char c : text) {
+    switch (c) {
+      case '&': s += "&amp;"; break;
+      case '<': s += "&lt;"; break;
+      case '>': s += "&gt;"; break;
+      default: s += c;
+    }
+  }
+  return s;
+}
+
+}  // namespace
+
+void CairoCanvas::set_title(std::string_view utf8) {
+  title_ = std::string(utf8);
+  if (kind_ == Kind::pdf && api_.pdf_surface_set_metadata)
+    api_.pdf_surface_set_metadata(surface(surface_), CAIRO_PDF_METADATA_TITLE, title_.c_str());
+}
+
 std::string CairoCanvas::finish(std::string& why) {
   if (finished_) {
     why = "the picture was finished already";
@@ -236,6 +268,13 @@ std::string CairoCanvas::finish(std::string& why) {
   if (status != CAIRO_STATUS_SUCCESS) {
     why = std::string("cairo could not draw the picture: ") + api_.status_to_string(status);
     return {};
+  }
+  // cairo writes no title into an SVG: it goes first inside the root element.
+  if (kind_ == Kind::svg && !title_.empty()) {
+    const auto root = bytes_.find("<svg");
+    const auto open_end = root == std::string::npos ? root : bytes_.find('>', root);
+    if (open_end != std::string::npos)
+      bytes_.insert(open_end + 1, "\n<title>" + xml_text(title_) + "</title>");
   }
   return std::move(bytes_);
 }

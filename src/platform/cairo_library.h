@@ -71,6 +71,10 @@ class CairoCanvas {
   // The advance width of a text at a size.
   double text_width(std::string_view utf8, double size, bool bold);
 
+  // The document's title (PDF metadata, the SVG's title element); a PNG has
+  // none.
+  void set_title(std::string_view utf8);
+
   // The bytes of the finished file; empty, with the reason in why, when
   // cairo failed anywhere. The canvas is finished afterwards.
   std::string finish(std::string& why);
@@ -83,6 +87,7 @@ class CairoCanvas {
   void* surface_ = nullptr;
   void* cr_ = nullptr;
   std::string bytes_;
+  std::string title_;
   bool finished_ = false;
 };
 
