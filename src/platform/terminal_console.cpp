@@ -9,6 +9,7 @@
 #include <exception>
 #include <string>
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "platform/cp437.h"
@@ -77,6 +78,19 @@ short pc_colour(int c, bool bright_colours) {
 bool terminal_wanted(std::string_view term) {
   if (term.empty() || term == "dumb") return false;
   return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+}
+
+std::string too_small_for_the_screen(int rows, int columns) {
+  if (rows >= Console::kRows && columns >= Console::kColumns) return {};
+  return "profsnd: the terminal is " + std::to_string(columns) + " x " + std::to_string(rows) +
+         ", the full screen needs " + std::to_string(Console::kColumns) + " x " +
+         std::to_string(Console::kRows) + ": plain lines.";
+}
+
+std::string terminal_too_small() {
+  struct winsize size;
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return {};
+  return too_small_for_the_screen(size.ws_row, size.ws_col);
 }
 
 TerminalConsole::~TerminalConsole() { shutdown(); }
@@ -158,36 +172,20 @@ void TerminalConsole::draw_row(int row) {
   }
 }
 
-void TerminalConsole::draw_too_small(int height, int width) {
-  ::erase();
-  std::string lines[] = {
-      "This terminal has " + std::to_string(width) + " x " + std::to_string(height) +
-          " characters;",
-      "profsnd needs at least 80 x 25.",
-      "Please make the window larger,",
-      "or start profsnd with --plain for plain lines.",
-  };
-  for (int i = 0; i < 4 && i < height; ++i) mvwaddnstr(stdscr, i, 0, lines[i].c_str(), width);
-  curs_set(0);
-  ::refresh();
-}
-
 void TerminalConsole::draw() {
-  if (!active_ || suspended_) return;
+  if (!active_ || suspended_ || lines_) return;
   int height = 0, width = 0;
   getmaxyx(stdscr, height, width);
   bool resized = height != drawn_height_ || width != drawn_width_;
   drawn_height_ = height;
   drawn_width_ = width;
   if (height < kRows || width < kColumns) {
-    if (resized || !drawn_small_) draw_too_small(height, width);
-    drawn_small_ = true;
+    go_on_in_plain_lines(height, width);
     return;
   }
-  if (resized || drawn_small_) {
+  if (resized) {
     ::clear();
     screen.mark_all_changed();
-    drawn_small_ = false;
     drawn_cursor_ = ~0u;
   }
   if (!video_on()) {
@@ -263,16 +261,18 @@ void TerminalConsole::pump(int timeout_ms) {
 
 bool TerminalConsole::key_waiting() {
   if (has_pushed() || !keys_.empty()) return true;
+  if (lines_) return lines_->key_waiting();
   pump(0);
-  return !keys_.empty();
+  return !keys_.empty() || (lines_ && lines_->key_waiting());
 }
 
 std::optional<Key> TerminalConsole::read_key() {
   if (auto k = take_pushed()) return k;
-  if (!active_) return std::nullopt;
   while (keys_.empty()) {
-    pump(kPollMs);
+    // Keys typed before the terminal became too small come first.
+    if (lines_) return lines_->read_key();
     if (!active_) return std::nullopt;
+    pump(kPollMs);
   }
   Key k = keys_.front();
   keys_.pop_front();
@@ -318,6 +318,47 @@ void TerminalConsole::resume() {
   draw();
 }
 
+std::string TerminalConsole::screen_lines(int first) const {
+  int last = kRows;
+  auto blank = [&](int row) { return screen.row_text(row).find_first_not_of(' ') == std::string::npos; };
+  while (last > 0 && blank(last)) --last;
+  std::string out;
+  for (int row = first; row <= last; ++row) {
+    std::string text = screen.row_text(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    for (char c : text) {
+      char32_t ch = cp437_to_unicode(static_cast<unsigned char>(c));
+      if (ch == 0) ch = U' ';
+      if (ch >= 0x80 && !unicode_) ch = U'?';
+      append_utf8(out, ch);
+    }
+    out.push_back('\n');
+  }
+  return out;
+}
+
+void TerminalConsole::go_on_in_plain_lines(int height, int width) {
+  lines_ = std::make_unique<StreamConsole>(stdin, stdout);
+  leave_curses(false);
+  // Curses has let the terminal go: a termination needs nothing restored
+  // and takes its ordinary course from here.
+  for (int sig : {SIGTERM, SIGHUP}) std::signal(sig, SIG_DFL);
+  if (g_signal != 0) std::raise(g_signal);
+  // The reason, then the screen as it was from its first line of text: its
+  // last line is the question being asked, left open when the cursor stands
+  // right after it, so that the answer is typed there.
+  int first = 1;
+  while (first < kRows && screen.row_text(first).find_first_not_of(' ') == std::string::npos) ++first;
+  std::string out = too_small_for_the_screen(height, width) + "\n" + screen_lines(first);
+  const std::string cursor_row = screen.row_text(screen.cursor_row());
+  const bool prompt_open = out.size() > 1 && screen.cursor_column() > 1 &&
+                           cursor_row.find_last_not_of(' ') + 2 == static_cast<std::size_t>(screen.cursor_column()) &&
+                           screen_lines(screen.cursor_row() + 1).empty();
+  if (prompt_open) out.pop_back();
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fflush(stdout);
+}
+
 void TerminalConsole::leave_curses(bool keep_text) {
   if (!active_) return;
   if (suspended_) {
@@ -336,20 +377,7 @@ void TerminalConsole::leave_curses(bool keep_text) {
   active_ = false;
   if (g_active == this) g_active = nullptr;
   if (keep_text && picture_goes && video_on()) {
-    int last = kRows;
-    while (last > 0 && screen.row_text(last).find_first_not_of(' ') == std::string::npos) --last;
-    std::string out;
-    for (int row = 1; row <= last; ++row) {
-      std::string text = screen.row_text(row);
-      text.erase(text.find_last_not_of(' ') + 1);
-      for (char c : text) {
-        char32_t ch = cp437_to_unicode(static_cast<unsigned char>(c));
-        if (ch == 0) ch = U' ';
-        if (ch >= 0x80 && !unicode_) ch = U'?';
-        append_utf8(out, ch);
-      }
-      out.push_back('\n');
-    }
+    const std::string out = screen_lines(1);
     std::fwrite(out.data(), 1, out.size(), stdout);
   } else if (keep_text) {
     std::fputc('\n', stdout);
@@ -362,5 +390,45 @@ void TerminalConsole::leave_curses(bool keep_text) {
 }
 
 void TerminalConsole::shutdown() { leave_curses(true); }
+
+// Plain lines once the terminal has become too small; the screen otherwise.
+void TerminalConsole::put_text(std::string_view text) {
+  lines_ ? lines_->put_text(text) : ScreenConsole::put_text(text);
+}
+void TerminalConsole::end_line() { lines_ ? lines_->end_line() : ScreenConsole::end_line(); }
+void TerminalConsole::return_to_line_start() {
+  lines_ ? lines_->return_to_line_start() : ScreenConsole::return_to_line_start();
+}
+void TerminalConsole::new_page() { lines_ ? lines_->new_page() : ScreenConsole::new_page(); }
+void TerminalConsole::write_at(int row, int column, std::string_view text, int foreground, int background) {
+  lines_ ? lines_->write_at(row, column, text, foreground, background)
+         : ScreenConsole::write_at(row, column, text, foreground, background);
+}
+void TerminalConsole::write(std::string_view text, int foreground, int background) {
+  lines_ ? lines_->write(text, foreground, background) : ScreenConsole::write(text, foreground, background);
+}
+void TerminalConsole::write_plain(std::string_view text) {
+  lines_ ? lines_->write_plain(text) : ScreenConsole::write_plain(text);
+}
+void TerminalConsole::new_line() { lines_ ? lines_->new_line() : ScreenConsole::new_line(); }
+void TerminalConsole::clear(int foreground, int background) {
+  lines_ ? lines_->clear(foreground, background) : ScreenConsole::clear(foreground, background);
+}
+void TerminalConsole::clear_again() { lines_ ? lines_->clear_again() : ScreenConsole::clear_again(); }
+void TerminalConsole::set_cursor(int row, int column) {
+  lines_ ? lines_->set_cursor(row, column) : ScreenConsole::set_cursor(row, column);
+}
+void TerminalConsole::get_cursor(int& row, int& column) {
+  lines_ ? lines_->get_cursor(row, column) : ScreenConsole::get_cursor(row, column);
+}
+void TerminalConsole::set_page(int page) { lines_ ? lines_->set_page(page) : ScreenConsole::set_page(page); }
+void TerminalConsole::hide_cursor() { lines_ ? lines_->hide_cursor() : ScreenConsole::hide_cursor(); }
+void TerminalConsole::show_cursor() { lines_ ? lines_->show_cursor() : ScreenConsole::show_cursor(); }
+void TerminalConsole::set_video(bool on) {
+  if (!lines_) ScreenConsole::set_video(on);
+}
+std::optional<std::string> TerminalConsole::read_line(int max_chars) {
+  return lines_ ? lines_->read_line(max_chars) : ScreenConsole::read_line(max_chars);
+}
 
 }  // namespace profsnd

@@ -39,11 +39,15 @@ class TmuxWindow {
   TmuxWindow() : socket_("profsnd-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++count_)) {}
   ~TmuxWindow() { tmux({"kill-server"}); }
 
-  void start(const std::string& folder, const std::string& command) {
+  void start(const std::string& folder, const std::string& command, int rows = 25) {
     // The pane's shell line: the exit code stays on the screen afterwards.
     std::string line = "cd " + shell_quoted(folder) + " && env SHELL=/bin/sh " + command +
                        "; echo EXIT=$?; sleep 600";
-    tmux({"new-session", "-d", "-x", "80", "-y", "25", line});
+    tmux({"new-session", "-d", "-x", "80", "-y", std::to_string(rows), line});
+  }
+  // The window made smaller (or larger), as the operator drags it.
+  void resize(int columns, int rows) {
+    tmux({"resize-window", "-t", "0", "-x", std::to_string(columns), "-y", std::to_string(rows)});
   }
   void keys(const std::vector<std::string>& names) {
     std::vector<std::string> args{"send-keys", "-t", "0"};
@@ -119,6 +123,19 @@ void write_config(const TempDir& dir, int blank_seconds, int display_code) {
   dir.write("CFSYS.CFG", bytes);
 }
 
+// N to the plot and the change question, each answered once it shows; the
+// terminal is given back with the last screen left on it.
+void answer_to_the_end(TmuxWindow& w) {
+  ASSERT_TRUE(w.enter_until("Plot profiles(Y/N)>")) << w.screen();
+  w.type("n");
+  w.keys({"Enter"});
+  ASSERT_TRUE(w.enter_until("Change tolerences and/or limits(Y/N)>")) << w.screen();
+  w.type("n");
+  w.keys({"Enter"});
+  ASSERT_TRUE(w.wait_for("EXIT=0")) << w.screen();
+  EXPECT_NE(w.screen().find("TESAC output is: TESAC.DAT"), std::string::npos) << w.screen();
+}
+
 bool is_blank(const std::vector<std::string>& rows) {
   for (const auto& r : rows)
     if (r.find_first_not_of(' ') != std::string::npos) return false;
@@ -174,15 +191,7 @@ TEST(TerminalE2eTest, DialogClockAndShellCommandOnTheFullScreen) {
   ASSERT_TRUE(w.wait_for("echo terminal-e2e-$((6 * 7))")) << w.screen();
   EXPECT_EQ(w.screen().find("Press ENTER to return"), std::string::npos);
 
-  ASSERT_TRUE(w.enter_until("Plot profiles(Y/N)>")) << w.screen();
-  w.type("n");
-  w.keys({"Enter"});
-  ASSERT_TRUE(w.enter_until("Change tolerences and/or limits(Y/N)>")) << w.screen();
-  w.type("n");
-  w.keys({"Enter"});
-  // The terminal is given back with the last screen left on it.
-  ASSERT_TRUE(w.wait_for("EXIT=0")) << w.screen();
-  EXPECT_NE(w.screen().find("TESAC output is: TESAC.DAT"), std::string::npos) << w.screen();
+  answer_to_the_end(w);
   EXPECT_TRUE(std::ifstream(dir.file("TESAC.DAT")).good());
 }
 
@@ -232,25 +241,47 @@ TEST(TerminalE2eTest, SigtermDuringAShellCommandGivesTheTerminalBackAtOnce) {
   EXPECT_EQ(w.screen().find("Press ENTER to return"), std::string::npos) << w.screen();
 }
 
-TEST(TerminalE2eTest, ATerminalTooSmallGetsAMessage) {
-  if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
-  TempDir dir;
-  TmuxWindow w;
-  w.start(dir.path(), "stty cols 60 rows 20; " + shell_quoted(PROFSND_BINARY) + " OBSN4");
-  ASSERT_TRUE(w.wait_for("profsnd needs at least 80 x 25.")) << w.screen();
+// Answers the Sea-Bird cast's run in plain lines, each question seen on
+// the terminal before it is answered.
+void answer_every_question_in_plain_lines(TmuxWindow& w) {
+  ASSERT_TRUE(w.enter_until("Show entire trace(Y/N)>")) << w.screen();
+  w.type("n");
   w.keys({"Enter"});
-  ASSERT_TRUE(w.wait_for("EXIT=1")) << w.screen();
+  answer_to_the_end(w);
 }
 
-// The message names the way out for a terminal that cannot grow.
-TEST(TerminalE2eTest, TooSmallMessageOffersThePlainOption) {
+// xterm, GNOME Terminal and PuTTY open at 80 x 24: the run goes on in plain
+// lines, with one line saying why, and every question shows.
+TEST(TerminalE2eTest, AnEightyByTwentyFourTerminalGetsPlainLines) {
   if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
   TempDir dir;
+  copy_cast(dir);
   TmuxWindow w;
-  w.start(dir.path(), "stty cols 60 rows 20; " + shell_quoted(PROFSND_BINARY) + " OBSN4");
-  ASSERT_TRUE(w.wait_for("or start profsnd with --plain for plain lines.")) << w.screen();
+  w.start(dir.path(), shell_quoted(PROFSND_BINARY) + " OBSN4", 24);
+  ASSERT_TRUE(w.wait_for("profsnd: the terminal is 80 x 24, the full screen needs 80 x 25: plain lines.\n"))
+      << w.screen();
+  ASSERT_TRUE(w.wait_for("(hit ENTER alone to ABORT).")) << w.screen();
+  w.type("SHIP1");
   w.keys({"Enter"});
-  ASSERT_TRUE(w.wait_for("EXIT=1")) << w.screen();
+  answer_every_question_in_plain_lines(w);
+}
+
+// A window made smaller during the run: the screen is left for plain lines
+// at once, showing the question being asked, which is then answered there.
+TEST(TerminalE2eTest, ATerminalMadeSmallerGoesOnInPlainLines) {
+  if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+  TempDir dir;
+  copy_cast(dir);
+  TmuxWindow w;
+  w.start(dir.path(), shell_quoted(PROFSND_BINARY) + " OBSN4");
+  ASSERT_TRUE(w.wait_for("(hit ENTER alone to ABORT).")) << w.screen();
+  w.type("SHI");
+  w.resize(80, 24);
+  ASSERT_TRUE(w.wait_for("the full screen needs 80 x 25: plain lines.\n")) << w.screen();
+  ASSERT_TRUE(w.wait_for("(hit ENTER alone to ABORT).\nSHI")) << w.screen();
+  w.type("P1");
+  w.keys({"Enter"});
+  answer_every_question_in_plain_lines(w);
 }
 
 TEST(TerminalE2eTest, PlainOptionComesBeforeTheArguments) {
