@@ -2,6 +2,8 @@
 // Practical Salinity Scale 1978 in the UNESCO 1983 algorithms.
 #pragma once
 
+#include "qc/seawater.h"  // t68_from_t90
+
 namespace profsnd {
 
 // Conductivity of sea water of practical salinity 35 at 15 degrees (IPTS-68)
@@ -15,8 +17,5 @@ double salinity_from_ratio(double ratio, double t68, double pressure);
 
 // The same from a conductivity in mS/cm.
 double practical_salinity(double conductivity_ms_cm, double t68, double pressure);
-
-// ITS-90 temperatures as the 1978 scale wants them.
-inline double t68_from_t90(double t90) { return 1.00024 * t90; }
 
 }  // namespace profsnd

@@ -3,13 +3,17 @@
 // International Equation of State of Seawater 1980 (EOS-80), the adiabatic
 // lapse rate, potential temperature and the freezing point, as UNESCO's
 // technical papers in marine science 44 (1983) give them. Temperatures are
-// IPTS-68 (t68_from_t90 in profile/practical_salinity.h turns ITS-90 into
-// it), salinities practical salinity, pressures sea pressure in decibars.
+// IPTS-68 (t68_from_t90 turns ITS-90 into it), salinities practical
+// salinity, pressures sea pressure in decibars.
 // It lives in qc/, below the readers, because the quality-control checks
 // need it; practical salinity and depth from pressure stay in profile/.
 #pragma once
 
 namespace profsnd {
+
+// ITS-90 temperatures as the 1968 scale of these algorithms (and of the
+// Practical Salinity Scale 1978) wants them.
+inline double t68_from_t90(double t90) { return 1.00024 * t90; }
 
 // Density of seawater in kg/m^3.
 double seawater_density(double salinity, double t68, double pressure);
