@@ -62,6 +62,7 @@ std::string batch_outcome_line(const Run& run, const std::optional<std::string>&
     for (std::size_t i = 1; i < run.products.size(); ++i)
       if (!run.products[i].written) line += "; no " + run.products[i].kind + ": " + run.products[i].reason;
       else if (!run.products[i].remark.empty()) line += "; " + run.products[i].remark;
+    if (!run.quality_summary.empty()) line += "; quality: " + run.quality_summary;
     return line + warnings_of(run);
   }
   std::string reason = run.refusal_reason;

@@ -9,6 +9,7 @@
 #include "bufr/bufr_output.h"
 #include "control/command_line.h"
 #include "control/input_type.h"
+#include "control/quality_stage.h"
 #include "control/settings.h"
 #include "picture/picture_output.h"
 #include "plot/profile_view.h"
@@ -332,10 +333,15 @@ void process_profile(Run& run) {
   StationHeader& h = run.header;
   h.vertical_code = upper_cased(std::string(1, h.vertical_code))[0];
   if (h.vertical_code == 'D') pressure_to_depth(run);
+  // The quality checks see the levels in metres; a refused pass still asks
+  // its questions, in their order, since stored answers feed them.
+  const bool quality_passed = h.level_count <= 1 || run_quality_stage(run, PositionAtSea{});
   if (h.level_count > 1) {
     select_inflection_points(run, kMaxPoints);
     if (ask_yes_no(run, "Plot profiles")) run_profile_view(run);
-    if (h.point_count > 1) {
+    if (!quality_passed) {
+      h.status = 1;
+    } else if (h.point_count > 1) {
       write_pass_outputs(run);
       if (h.status != 0)
         note_refusal(run, input_replaced_by(run, h.output_name)
@@ -421,6 +427,8 @@ int run_main_sequence(Run& run) {
       run.position_error_file.clear();
       run.refusal_reason.clear();
       run.warnings.clear();
+      run.quality_summary.clear();
+      run.level_flags = LevelFlags{};
       run.products.clear();
       run.pressures.clear();
       run.instrument = InstrumentNotes{};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "control/setting_values.h"
+#include "qc/quality_checks.h"
 
 namespace profsnd {
 
@@ -81,6 +82,15 @@ const SettingRow kSettingRows[] = {
     {"snapshots", "", "PROFSND_SNAPSHOTS", T::text, 0, 0, "", "",
      [](RunSettings& s) { return text(s.snapshots); },
      "a folder for a PNG of each finished drawing of the plot"},
+    {"qc-action", "qc-action", "", T::choice, 0, 0, "flag|drop|refuse", "flag",
+     [](RunSettings& s) { return text(s.qc_action); },
+     "quality flags: flag (listed), drop (bad levels left out), refuse (no report)"},
+    {"qc-tests-off", "qc-tests-off", "", T::test_list, 0, 0, "", "",
+     [](RunSettings& s) { return text(s.qc_tests_off); },
+     "the quality tests switched off, by name (spike,gradient; none)"},
+    {"qc-land-distance", "", "", T::whole, 0, 1000, "", "2",
+     [](RunSettings& s) { return SettingSlot{.code = &s.qc_land_km}; },
+     "a position farther inland than this many km is on land"},
 };
 
 bool all_digits(std::string_view text) {
@@ -150,6 +160,12 @@ std::string apply_setting_row(const SettingRow& row, std::string_view value, Run
       *slot.text = std::string(value);
       return {};
     case T::picture: return read_picture_name(value, *slot.text);
+    case T::test_list: {
+      std::string reason;
+      if (!parse_qc_tests_off(value, reason)) return reason;
+      *slot.text = std::string(value);
+      return {};
+    }
     case T::text:
       if (value.empty()) return "no value";
       *slot.text = std::string(value);

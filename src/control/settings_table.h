@@ -33,6 +33,7 @@ enum class SettingType {
   text,        // any text that is not empty
   choice,      // one of the words of `choices`, separated by '|'; into a
                // bool: two words, the second true
+  test_list,   // names of quality tests separated by commas, or "none"
 };
 
 // Where a row's value lives in RunSettings; exactly one pointer is set, of

@@ -49,10 +49,6 @@ struct PlotColours {
   std::int16_t flag_doubtful = 7;
 };
 
-// The values of code table 0 33 050 that the plot and the picture mark.
-inline constexpr std::uint8_t kFlagProbablyBad = 3;
-inline constexpr std::uint8_t kFlagBad = 4;
-
 using PlotText = FixedText<600>;
 
 // What the plot and the interactive view share between drawings.

@@ -15,17 +15,20 @@ namespace profsnd {
 
 namespace {
 
+// The flags as code table 0 33 050 gives them: 4 for an impossible value
+// (out of scale, vertical instability, a constant profile), 3 for a spike
+// or a gradient.
 constexpr QcTestName kTestNames[kQcTestCount] = {
     {QcTest::global_range, "global-range", "outside the global range", kFlagBad},
     {QcTest::regional_range, "regional-range", "outside the regional range", kFlagBad},
     {QcTest::profile_envelope, "profile-envelope", "outside the profile envelope", kFlagBad},
-    {QcTest::spike, "spike", "standing out as a spike", kFlagBad},
+    {QcTest::spike, "spike", "standing out as a spike", kFlagProbablyBad},
     {QcTest::top_bottom_spike, "top-bottom-spike", "standing out as a spike at the end of the cast",
-     kFlagBad},
-    {QcTest::gradient, "gradient", "on too steep a gradient", kFlagBad},
-    {QcTest::density_inversion, "density-inversion", "under a density inversion", kFlagProbablyBad},
-    {QcTest::constant_profile, "constant-profile", "in a constant profile", kFlagProbablyBad},
-    {QcTest::freezing_point, "freezing-point", "below the freezing point", kFlagProbablyBad},
+     kFlagProbablyBad},
+    {QcTest::gradient, "gradient", "on too steep a gradient", kFlagProbablyBad},
+    {QcTest::density_inversion, "density-inversion", "under a density inversion", kFlagBad},
+    {QcTest::constant_profile, "constant-profile", "in a constant profile", kFlagBad},
+    {QcTest::freezing_point, "freezing-point", "below the freezing point", kFlagBad},
     {QcTest::position_at_sea, "position-at-sea", "on land", kFlagProbablyBad},
 };
 
@@ -94,9 +97,16 @@ void shape_tests(std::span<const float> v, Column c, float spike, float gradient
       c.fail(i, QcTest::spike);
     if (!s.off.off(QcTest::gradient) && off_middle > gradient) c.fail(i, QcTest::gradient);
   }
-  if (!s.off.off(QcTest::top_bottom_spike) && n >= 2) {
-    if (std::fabs(v[0] - v[1]) > spike) c.fail(0, QcTest::top_bottom_spike);
-    if (std::fabs(v[n - 1] - v[n - 2]) > spike) c.fail(n - 1, QcTest::top_bottom_spike);
+  // An end level that steps away from its neighbour, and from the line
+  // through its two neighbours too: a cast of a few levels far apart steps
+  // by more than a spike from one to the next, and a spike next to the end
+  // bends the line.
+  auto end_spike = [&](float end, float next, float after) {
+    return std::fabs(end - next) > spike && std::fabs(end - (2 * next - after)) > spike;
+  };
+  if (!s.off.off(QcTest::top_bottom_spike) && n >= 3) {
+    if (end_spike(v[0], v[1], v[2])) c.fail(0, QcTest::top_bottom_spike);
+    if (end_spike(v[n - 1], v[n - 2], v[n - 3])) c.fail(n - 1, QcTest::top_bottom_spike);
   }
   if (!s.off.off(QcTest::constant_profile) && n >= 3 &&
       std::all_of(v.begin(), v.end(), [&](float x) { return x == v[0]; })) {

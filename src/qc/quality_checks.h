@@ -34,15 +34,6 @@ enum class QcTest : std::uint8_t {
 };
 inline constexpr int kQcTestCount = 10;
 
-// Values of WMO code table 0 33 050 (global GTSPP quality flag).
-enum QcFlag : std::uint8_t {
-  kFlagUnqualified = 0,
-  kFlagGood = 1,
-  kFlagProbablyGood = 2,
-  kFlagProbablyBad = 3,
-  kFlagBad = 4,
-};
-
 struct QcTestName {
   QcTest test;
   std::string_view name;      // in qc-tests-off: "spike"
@@ -109,7 +100,8 @@ struct QcThresholds {
       {5500, 12000, -1.5f, 4, 33, 37},
   }};
   // Spike: |V2 - (V1 + V3)/2| - |(V3 - V1)/2| above it; top and bottom
-  // spike: the first or last level differs from its neighbour by more.
+  // spike: the first or last level lies farther than it from the level
+  // next to it and from the line through the two levels next to it.
   float temp_spike = 2.0f, salt_spike = 0.3f;
   // Gradient: |V2 - (V1 + V3)/2| above it.
   float temp_gradient = 10.0f, salt_gradient = 5.0f;
@@ -152,7 +144,8 @@ struct QcResult {
 QcResult run_quality_checks(const QcCast& cast, const QcSettings& settings,
                             const QcThresholds& thresholds = kQcThresholds);
 
-// True when a flag counts as bad for qc-action drop and refuse.
-constexpr bool flagged_bad(std::uint8_t flag) { return flag == kFlagBad; }
+// True when a flag says the value is not to be used (bad or probably bad):
+// what qc-action drop leaves out and refuse refuses.
+constexpr bool flagged_bad(std::uint8_t flag) { return flag == kFlagBad || flag == kFlagProbablyBad; }
 
 }  // namespace profsnd

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,27 +48,32 @@ TEST(QualityChecks, EachTestFlagsWhatItsRuleSays) {
   const Case cases[] = {
       // |12.1 - 10| - |10 - 10| / 2 = 2.1 > 2.0
       {"spike of 2.1", {{10, 10, 0}, {20, 10, 0}, {30, 12.1f, 0}, {40, 10, 0}, {50, 10, 0}}, true,
-       {{3, 'T', 4, QcTest::spike}}},
+       {{3, 'T', 3, QcTest::spike}}},
       {"spike of 1.9", {{10, 10, 0}, {20, 10, 0}, {30, 11.9f, 0}, {40, 10, 0}, {50, 10, 0}}, true, {}},
-      // A spike of salinity (0.32 - 0.01 > 0.3), and the warm spike of temperature
-      // lies on water lighter than the level above: an inversion.
+      // A spike of salinity too (0.32 - 0.01 > 0.3), and the warm spike lies on
+      // water lighter than the level above: an inversion, the worse flag.
       {"salinity spike and the inversion of a warm spike",
        {{10, 10, 35.0f}, {20, 10, 35.01f}, {30, 12.1f, 35.34f}, {40, 10, 35.03f}, {50, 10, 35.04f}}, false,
-       {{3, 'T', 4, QcTest::spike}, {3, 'S', 4, QcTest::spike}}},
+       {{3, 'T', 4, QcTest::density_inversion}, {3, 'S', 4, QcTest::density_inversion}}},
+      // 12.1 against the line through 10 and 10.1 (9.9): 2.2 off.
       {"top spike", {{10, 12.1f, 0}, {20, 10, 0}, {30, 10.1f, 0}, {40, 10.2f, 0}}, true,
-       {{1, 'T', 4, QcTest::top_bottom_spike}}},
+       {{1, 'T', 3, QcTest::top_bottom_spike}}},
       {"bottom spike", {{10, 10, 0}, {20, 10.1f, 0}, {30, 10.2f, 0}, {40, 7.9f, 0}}, true,
-       {{4, 'T', 4, QcTest::top_bottom_spike}}},
-      // |0 - (0.5 + 21) / 2| = 10.75 and |21 - (0 + 20) / 2| = 11 exceed 10;
-      // as spikes they are 0.5 and 1.
-      {"gradient", {{10, 0.5f, 0}, {20, 0, 0}, {30, 21, 0}, {40, 20, 0}, {50, 20.5f, 0}}, true,
-       {{2, 'T', 4, QcTest::gradient}, {3, 'T', 4, QcTest::gradient}}},
+       {{4, 'T', 3, QcTest::top_bottom_spike}}},
+      // |0 - (0.4 + 21) / 2| = 10.7 and |21 - (0 + 20) / 2| = 11 exceed 10;
+      // as spikes they are 0.4 and 1.
+      {"gradient", {{10, 0.5f, 0}, {20, 0.4f, 0}, {30, 0, 0}, {40, 21, 0}, {50, 20, 0}, {60, 20.5f, 0}},
+       true, {{3, 'T', 3, QcTest::gradient}, {4, 'T', 3, QcTest::gradient}}},
       // 28 degrees is inside the band to 300 m (29) and outside the band
       // below it (27); 20 inside the band to 1100 m, outside below (18).
-      {"profile envelope's boundaries", {{300, 28, 0}, {300.5f, 28, 0}, {1100, 20, 0}, {1100.5f, 20, 0}}, true,
-       {{2, 'T', 4, QcTest::profile_envelope}, {4, 'T', 4, QcTest::profile_envelope}}},
-      {"global range before the envelope and the top spike", {{10, 40.5f, 0}, {20, 30, 0}, {30, 29.9f, 0}},
-       true, {{1, 'T', 4, QcTest::global_range}}},
+      {"profile envelope at 300 m", {{299.5f, 28, 0}, {300, 28.01f, 0}, {300.5f, 28.02f, 0}, {301, 28.03f, 0}},
+       true, {{3, 'T', 4, QcTest::profile_envelope}, {4, 'T', 4, QcTest::profile_envelope}}},
+      {"profile envelope at 1100 m",
+       {{1099.5f, 20, 0}, {1100, 20.01f, 0}, {1100.5f, 20.02f, 0}, {1101, 20.03f, 0}}, true,
+       {{3, 'T', 4, QcTest::profile_envelope}, {4, 'T', 4, QcTest::profile_envelope}}},
+      {"global range before the envelope and the top spike",
+       {{10, 40.5f, 0}, {20, 30, 0}, {30, 29.9f, 0}, {40, 29.8f, 0}, {50, 29.7f, 0}}, true,
+       {{1, 'T', 4, QcTest::global_range}}},
       // Colder than -2 is outside the envelope down to 1100 m already.
       {"global range's minimum", {{10, -2.4f, 0}, {20, -2.45f, 0}, {30, -2.6f, 0}}, true,
        {{3, 'T', 4, QcTest::global_range}}, 0, -30, "profile-envelope"},
@@ -78,17 +85,17 @@ TEST(QualityChecks, EachTestFlagsWhatItsRuleSays) {
       {"Mediterranean", {{10, 12.0f, 38.0f}, {20, 11.0f, 38.1f}, {30, 9.5f, 38.2f}}, false,
        {{3, 'T', 4, QcTest::regional_range}}, 38, 18},
       {"constant profile", {{10, 15, 0}, {20, 15, 0}, {30, 15, 0}}, true,
-       {{1, 'T', 3, QcTest::constant_profile},
-        {2, 'T', 3, QcTest::constant_profile},
-        {3, 'T', 3, QcTest::constant_profile}}},
+       {{1, 'T', 4, QcTest::constant_profile},
+        {2, 'T', 4, QcTest::constant_profile},
+        {3, 'T', 4, QcTest::constant_profile}}},
       {"two equal levels are no constant profile", {{10, 15, 0}, {20, 15, 0}}, true, {}},
       // At salinity 35 and 1 dbar sea water freezes at -1.923 degrees.
       {"freezing point", {{1, -1.95f, 35.0f}, {2, -1.90f, 35.01f}, {3, -1.85f, 35.02f}}, false,
-       {{1, 'T', 3, QcTest::freezing_point}}},
+       {{1, 'T', 4, QcTest::freezing_point}}},
       // At 10 degrees a salinity 0.052 lower is 0.04 kg/m3 lighter; 0.025
       // lower is 0.02 lighter, within the 0.03 the test allows.
       {"density inversion of 0.04", {{10, 10, 35.0f}, {11, 10, 34.948f}}, false,
-       {{2, 'T', 3, QcTest::density_inversion}, {2, 'S', 3, QcTest::density_inversion}}},
+       {{2, 'T', 4, QcTest::density_inversion}, {2, 'S', 4, QcTest::density_inversion}}},
       {"density inversion of 0.02", {{10, 10, 35.0f}, {11, 10, 34.975f}}, false, {}},
       {"tests switched off", {{10, 10, 0}, {20, 10, 0}, {30, 12.1f, 0}, {40, 10, 0}, {50, 10, 0}}, true, {},
        0, -30, "spike, gradient"},
@@ -153,6 +160,18 @@ TEST(QualityChecks, TheTestsOffSettingNamesWhatIsWrong) {
   EXPECT_TRUE(parse_qc_tests_off(" spike ,density-inversion", reason));
   EXPECT_FALSE(parse_qc_tests_off("spike,spikes", reason));
   EXPECT_EQ(reason, "no test is named \"spikes\"");
+}
+
+// The man page prints the table: each test with its name and flag.
+TEST(QualityChecks, TheManPageNamesEveryTestWithItsFlag) {
+  std::ifstream in(std::string(PROFSND_SOURCE_DIR) + "/docs/profsnd.1");
+  std::stringstream page;
+  page << in.rdbuf();
+  for (const QcTestName& t : qc_test_names()) {
+    std::string name;
+    for (char c : t.name) name += c == '-' ? std::string("\\-") : std::string(1, c);
+    EXPECT_NE(page.str().find(".BR " + name + " \" (" + std::to_string(t.flag)), std::string::npos) << t.name;
+  }
 }
 
 }  // namespace

@@ -198,6 +198,12 @@ struct ReadEnd {
 // 0 33 050 (0 not checked, 1 good, 2 probably good, 3 probably bad, 4 bad,
 // ...), entry i for level i + 1. Empty when no check ran in the pass; the
 // BUFR message then sends 0 for every level.
+inline constexpr std::uint8_t kFlagUnqualified = 0;
+inline constexpr std::uint8_t kFlagGood = 1;
+inline constexpr std::uint8_t kFlagProbablyGood = 2;
+inline constexpr std::uint8_t kFlagProbablyBad = 3;
+inline constexpr std::uint8_t kFlagBad = 4;
+
 struct LevelFlags {
   std::vector<std::uint8_t> temperature;
   std::vector<std::uint8_t> salinity;

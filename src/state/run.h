@@ -91,6 +91,11 @@ struct Run {
   // for, the report first; empty when the pass made no report.
   std::vector<ProductOutcome> products;
 
+  // What the quality checks of the last pass flagged, in a few words ("1
+  // level flagged bad at 455.4 m, position 12 km inland"), for the batch
+  // outcome line; empty when nothing was flagged.
+  std::string quality_summary;
+
   // The settings of the run, made before it starts.
   RunSettings settings;
 

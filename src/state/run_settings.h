@@ -61,6 +61,14 @@ struct RunSettings {
   std::string display = "auto";
   // A folder for a PNG of each finished drawing of the plot; empty: none.
   std::string snapshots;
+  // What the quality flags do: "flag" (listed, carried in the message),
+  // "drop" (levels flagged bad left out before the selection) or "refuse"
+  // (no report when a level is flagged bad or the position is on land).
+  std::string qc_action = "flag";
+  // The quality tests switched off, by name, separated by commas.
+  std::string qc_tests_off;
+  // A position farther inland than this (km) is on land.
+  std::uint16_t qc_land_km = 2;
 };
 
 // What the platform needs to know of the environment it runs in, read with

@@ -51,7 +51,7 @@ std::vector<std::string> batch_args(std::vector<std::string> options, std::vecto
   return options;
 }
 
-const std::regex kReportLine(R"(profsnd: [^ ]+: report OUT\.TES, \d+ levels \d+\.\d-\d+\.\d m)");
+const std::regex kReportLine(R"(profsnd: [^ ]+: report OUT\.TES, \d+ levels \d+\.\d-\d+\.\d m(; quality: .+)?)");
 
 TEST(SteeredBatch, OptionsAndTheSettingsFileTurnRefusedCastsIntoReports) {
   // The settings are the rows' defaults.

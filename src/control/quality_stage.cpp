@@ -1,0 +1,137 @@
+#include "control/quality_stage.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cast/cast_facts.h"
+#include "runtime/console_records.h"
+#include "runtime/edit_format.h"
+
+namespace profsnd {
+
+namespace {
+
+// The console lists this many flagged values, then says how many more.
+constexpr int kListedFlags = 10;
+
+std::string trimmed_f(double value, int decimals) {
+  std::string text = format_f(value, 12, decimals);
+  return text.substr(text.find_first_not_of(' '));
+}
+
+std::string flag_words(std::uint8_t flag) { return flag == kFlagBad ? "bad" : "probably bad"; }
+
+std::string levels_text(int count, std::string_view what) {
+  return std::to_string(count) + (count == 1 ? " level " : " levels ") + std::string(what);
+}
+
+// "1 level flagged bad at 455.4 m, position 12 km inland": what the batch
+// outcome line and a refusal say of the checks; empty when nothing was
+// flagged.
+std::string summary_of(const QcResult& r, std::span<const float> depth) {
+  std::string text;
+  auto add = [&](const std::string& part) { text += (text.empty() ? "" : ", ") + part; };
+  for (std::uint8_t flag : {kFlagBad, kFlagProbablyBad}) {
+    int count = 0;
+    float first = 0;
+    for (std::size_t i = 0; i < depth.size(); ++i)
+      if (std::max(r.flags.temperature[i], r.flags.salinity[i]) == flag && count++ == 0) first = depth[i];
+    const std::string what = "flagged " + flag_words(flag);
+    if (count == 1) add("1 level " + what + " at " + trimmed_f(first, 1) + " m");
+    if (count > 1) add(levels_text(count, what) + ", the first at " + trimmed_f(first, 1) + " m");
+  }
+  if (r.position_test == QcTest::position_at_sea)
+    add("position " + std::to_string(static_cast<long>(std::lround(r.inland_km))) + " km inland");
+  return text;
+}
+
+// One record for each flagged value, the first few of them.
+void write_flagged_levels(Run& run, const QcResult& r) {
+  Console& c = run.console();
+  int listed = 0, more = 0;
+  auto list = [&](std::string_view what, float value, std::string_view unit, int i, std::uint8_t flag,
+                  QcTest test) {
+    if (flag < kFlagProbablyBad) return;
+    if (listed++ >= kListedFlags) {
+      ++more;
+      return;
+    }
+    write_record(c, " " + std::string(what) + " " + trimmed_f(value, 2) + std::string(unit) + " at " +
+                        trimmed_f(run.profile.depth(i + 1), 1) + " m " + std::string(qc_test_name(test).failed) +
+                        ": flagged " + flag_words(flag));
+  };
+  for (int i = 0; i < static_cast<int>(r.flags.temperature.size()); ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    list("Temperature", run.profile.temperature(i + 1), " \u00b0C", i, r.flags.temperature[k], r.temperature_test[k]);
+    list("Salinity", run.profile.salinity(i + 1), "", i, r.flags.salinity[k], r.salinity_test[k]);
+  }
+  if (more > 0) write_record(c, " ... and " + std::to_string(more) + " more values flagged.");
+  if (r.position_test == QcTest::position_at_sea)
+    write_record(c, " Position " + std::to_string(static_cast<long>(std::lround(r.inland_km))) +
+                        " km inland (more than " + std::to_string(run.settings.qc_land_km) +
+                        " km): flagged " + flag_words(r.flags.position));
+}
+
+// Takes the levels flagged bad out of the profile and their flags with them.
+void drop_bad_levels(Run& run, QcResult& r) {
+  Profile& p = run.profile;
+  int kept = 0;
+  const int n = run.header.level_count;
+  for (int i = 0; i < n; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (flagged_bad(r.flags.temperature[k]) || flagged_bad(r.flags.salinity[k])) continue;
+    p.depth(kept + 1) = p.depth(i + 1);
+    p.temperature(kept + 1) = p.temperature(i + 1);
+    p.salinity(kept + 1) = p.salinity(i + 1);
+    r.flags.temperature[static_cast<std::size_t>(kept)] = r.flags.temperature[k];
+    r.flags.salinity[static_cast<std::size_t>(kept)] = r.flags.salinity[k];
+    ++kept;
+  }
+  if (kept == n) return;
+  write_record(run.console(), " " + levels_text(n - kept, "flagged bad") + " left out (qc-action drop).");
+  r.flags.temperature.resize(static_cast<std::size_t>(kept));
+  r.flags.salinity.resize(static_cast<std::size_t>(kept));
+  run.header.level_count = static_cast<std::int16_t>(kept);
+}
+
+}  // namespace
+
+bool run_quality_stage(Run& run, const PositionAtSea& position) {
+  const int n = run.header.level_count;
+  const std::span<const float> depth(run.profile.depth_column.data(), static_cast<std::size_t>(n));
+  const CastFacts facts = cast_facts(run);
+  QcCast cast{depth,
+              {run.profile.temperature_column.data(), static_cast<std::size_t>(n)},
+              {run.profile.salinity_column.data(), static_cast<std::size_t>(n)},
+              run.temperature_only,
+              facts.latitude.decimal,
+              facts.longitude.decimal,
+              position};
+  QcSettings settings;
+  std::string reason;
+  if (auto off = parse_qc_tests_off(run.settings.qc_tests_off, reason)) settings.off = *off;
+  settings.land_km = run.settings.qc_land_km;
+  QcResult r = run_quality_checks(cast, settings);
+  write_flagged_levels(run, r);
+  run.quality_summary = summary_of(r, depth);
+
+  const std::string& action = run.settings.qc_action;
+  bool any_bad = false;
+  for (int i = 0; i < n; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    any_bad = any_bad || flagged_bad(r.flags.temperature[k]) || flagged_bad(r.flags.salinity[k]);
+  }
+  const bool on_land = r.position_test == QcTest::position_at_sea;
+  if (action == "refuse" && (any_bad || on_land)) {
+    write_record(run.console(), " *** ERROR No report: " + run.quality_summary + " (qc-action refuse).");
+    note_refusal(run, "quality: " + run.quality_summary);
+    run.level_flags = std::move(r.flags);
+    return false;
+  }
+  if (action == "drop") drop_bad_levels(run, r);
+  run.level_flags = std::move(r.flags);
+  return true;
+}
+
+}  // namespace profsnd

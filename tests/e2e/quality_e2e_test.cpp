@@ -1,0 +1,122 @@
+// The quality checks through the real binary: what each qc-action makes of
+// a cast with a spike, and every real cast of the repository through every
+// check, so that a change of a threshold shows in a level flagged or no
+// longer flagged.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "testkit/run_binary.h"
+#include "testkit/test_run.h"
+
+namespace profsnd {
+namespace {
+
+using testing::read_text;
+using testing::run_profsnd;
+using testing::source_path;
+using testing::TempDir;
+
+std::string last_line(const std::string& text) {
+  if (text.empty()) return "";
+  const auto start = text.rfind('\n', text.size() - 2);
+  return text.substr(start == std::string::npos ? 0 : start + 1, text.size() - 1 - (start + 1));
+}
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string every_test() {
+  return "global-range,regional-range,profile-envelope,spike,top-bottom-spike,gradient,"
+         "density-inversion,constant-profile,freezing-point,position-at-sea";
+}
+
+testing::BinaryResult run_on(const TempDir& dir, const std::string& cast, std::vector<std::string> options) {
+  std::vector<std::string> args = {"--batch"};
+  args.insert(args.end(), options.begin(), options.end());
+  for (const std::string& word : {cast, std::string("M"), std::string("Y"), std::string("CALL"),
+                                  std::string("OUT.TES"), std::string(".01"), std::string(".04")})
+    args.push_back(word);
+  return run_profsnd(args, "", dir.path());
+}
+
+// SPIKE.TXT: 2 to 100 m every 2 m, a warm spike of 2.5 degrees at 50 m,
+// lighter than the level above it.
+TEST(QualityActions, ASpikeIsListedDroppedOrRefused) {
+  TempDir dir;
+  const std::string cast = read_text(source_path("tests/fixtures/qc/SPIKE.TXT"));
+  dir.write("SPIKE.TXT", cast);
+  std::string without;  // the cast without its 50 m line
+  for (std::size_t at = 0; at < cast.size();) {
+    const std::size_t end = cast.find('\n', at) + 1;
+    if (cast.compare(at, 7, "   50.0") != 0) without += cast.substr(at, end - at);
+    at = end;
+  }
+  dir.write("WITHOUT.TXT", without);
+
+  auto unchecked = run_on(dir, "SPIKE.TXT", {"--qc-tests-off", every_test()});
+  ASSERT_EQ(unchecked.exit_code, 0) << unchecked.errors;
+  const std::string before = read_text(dir.file("OUT.TES"));
+  EXPECT_FALSE(has(unchecked.errors, "quality"));
+
+  auto flag = run_on(dir, "SPIKE.TXT", {});
+  EXPECT_EQ(flag.exit_code, 0);
+  EXPECT_EQ(read_text(dir.file("OUT.TES")), before);
+  EXPECT_TRUE(has(flag.output, "Temperature 21.30 \u00b0C at 50.0 m under a density inversion: flagged bad\n"))
+      << flag.output;
+  EXPECT_TRUE(last_line(flag.errors).ends_with("; quality: 1 level flagged bad at 50.0 m")) << flag.errors;
+
+  auto drop = run_on(dir, "SPIKE.TXT", {"--qc-action", "drop"});
+  EXPECT_EQ(drop.exit_code, 0);
+  EXPECT_TRUE(has(drop.output, "1 level flagged bad left out (qc-action drop).")) << drop.output;
+  const std::string dropped = read_text(dir.file("OUT.TES"));
+  run_on(dir, "WITHOUT.TXT", {"--qc-tests-off", every_test()});
+  EXPECT_EQ(dropped, read_text(dir.file("OUT.TES")));
+  EXPECT_NE(dropped, before);
+
+  std::filesystem::remove(dir.file("OUT.TES"));
+  auto refuse = run_on(dir, "SPIKE.TXT", {"--qc-action=refuse"});
+  EXPECT_EQ(refuse.exit_code, 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.TES")));
+  EXPECT_TRUE(has(refuse.output, "*** ERROR No report: 1 level flagged bad at 50.0 m (qc-action refuse).")) << refuse.output;
+  EXPECT_EQ(last_line(refuse.errors), "profsnd: SPIKE.TXT: no report: quality: 1 level flagged bad at 50.0 m");
+}
+
+// Every real cast of the repository with what the checks flag in it, as the
+// batch outcome line says it; an empty text: nothing flagged.
+TEST(QualityActions, TheRealCastsFlagWhatTheirTableSays) {
+  const struct {
+    const char* file;
+    const char* quality;
+  } casts[] = {
+      {"tests/fixtures/edf/mk21/12057555.edf", "4 levels flagged bad, the first at 8.2 m"},
+      {"tests/fixtures/edf/mk21/C3_00010.EDF", ""},
+      {"tests/fixtures/edf/mk21/T5_00004.EDF", ""},
+      {"tests/fixtures/edf/mk21/T5_XBT1_CAST_06.edf", ""},
+      // The Coral Sea cast that reads 27 degrees down to 491 m.
+      {"tests/fixtures/edf/mk21/T7_00070.EDF", "307 levels flagged bad, the first at 300.7 m"},
+      {"tests/fixtures/edf/mk21/XBT.EDF", ""},
+      {"tests/fixtures/edf/mk21/oce_xbt.edf", ""},
+      {"tests/fixtures/layouts/DOWNCAST.CNV", ""},
+      {"tests/fixtures/layouts/MK130T07.XBT", ""},
+      {"tests/fixtures/layouts/MK150.CTD", ""},
+      {"tests/fixtures/layouts/XCTD-0S1120220617_1m.CTD", "1 level flagged bad at 76.0 m"},
+      {"tests/fixtures/layouts/XCTD-SZ07120220620_all.CTD", ""},
+      {"samples/DEMO.TXT", ""},
+  };
+  for (const auto& c : casts) {
+    SCOPED_TRACE(c.file);
+    TempDir dir;
+    const std::string name = std::filesystem::path(c.file).filename().string();
+    dir.write(name, read_text(source_path(c.file)));
+    auto r = run_on(dir, name, {"--position", "10 0 N 030 0 W"});
+    ASSERT_EQ(r.exit_code, 0) << r.errors;
+    const std::string outcome = last_line(r.errors);
+    const auto at = outcome.find("; quality: ");
+    EXPECT_EQ(at == std::string::npos ? "" : outcome.substr(at + 11), c.quality) << outcome;
+  }
+}
+
+}  // namespace
+}  // namespace profsnd
