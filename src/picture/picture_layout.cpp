@@ -196,10 +196,12 @@ std::string cut_text(const Run& run, double last_kept_depth) {
 
 // The place of a value on an axis that runs from `from` to `to` on the page.
 // A value beyond its axis (only values far past any ocean's, or a cut
-// above the surface) is placed at the frame's edge, never off the page.
+// above the surface) is placed at the frame's edge, never off the page; a
+// value that is no number at all at the axis's start.
 double place(const TickScale& s, double value, double from, double to) {
   const double span = s.last - s.first;
   const double at = from + (value - s.first) / span * (to - from);
+  if (!std::isfinite(at)) return from;
   return std::clamp(at, std::min(from, to), std::max(from, to));
 }
 
