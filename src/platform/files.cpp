@@ -5,6 +5,7 @@
 #include <fnmatch.h>
 #include <signal.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -427,11 +428,48 @@ class SystemFileSystem final : public FileSystem {
     ::fsync(fd);
     ::close(fd);
   }
+
+  std::unique_ptr<Hold> hold_folders(const std::vector<std::string>& folders) override {
+    auto held = std::make_unique<FolderLocks>();
+    // Each folder once, however it is spelled, and in one order for every
+    // run, so that two runs never wait for each other in a circle.
+    std::vector<std::pair<std::pair<dev_t, ino_t>, int>> opened;
+    for (const std::string& folder : folders) {
+      int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (fd < 0) continue;
+      struct stat st;
+      const bool seen = ::fstat(fd, &st) != 0 ||
+                        std::any_of(opened.begin(), opened.end(), [&](const auto& o) {
+                          return o.first == std::make_pair(st.st_dev, st.st_ino);
+                        });
+      if (seen) {
+        ::close(fd);
+        continue;
+      }
+      opened.push_back({{st.st_dev, st.st_ino}, fd});
+    }
+    std::sort(opened.begin(), opened.end());
+    for (const auto& o : opened) {
+      held->fds.push_back(o.second);
+      while (::flock(o.second, LOCK_EX) != 0 && errno == EINTR) {
+      }
+    }
+    return held;
+  }
+
+ private:
+  struct FolderLocks final : Hold {
+    std::vector<int> fds;
+    ~FolderLocks() override {
+      for (int fd : fds) ::close(fd);
+    }
+  };
 };
 
 // One file of a set on its way: where it goes and its temporary file.
 struct SetEntry {
   std::string target, temporary;
+  bool found = false;  // the name leads to a target
   FileKind kind = FileKind::missing;
   bool has_new = false;  // a temporary file holds its new contents
 };
@@ -497,8 +535,15 @@ std::vector<FileWritten> write_file_set(const std::vector<SetFile>& files, FileS
       if (files[i].bytes) fail(outcome[i], err, WriteStep::opening, e.target);
       continue;
     }
-    e.kind = fs.kind(e.target);
+    e.found = true;
   }
+  // Another run writing a set into these folders finishes first; what it
+  // put there is what this set replaces.
+  std::vector<std::string> folders;
+  for (const SetEntry& e : entries) folders.push_back(folder_of(e.target));
+  const std::unique_ptr<FileSystem::Hold> hold = fs.hold_folders(folders);
+  for (SetEntry& e : entries)
+    if (e.found) e.kind = fs.kind(e.target);
   FileWritten& first = outcome[0];
   if (entries[0].target.empty() || base_of(entries[0].target).empty()) {
     fail(first, ENOENT, WriteStep::opening, entries[0].target);

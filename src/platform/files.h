@@ -113,6 +113,13 @@ class FileSystem {
   virtual int rename(const std::string& from, const std::string& to) = 0;
   // Makes the removals in folder durable before what follows them.
   virtual void sync_folder(const std::string& folder) = 0;
+  // Keeps other writers of sets out of these folders until the result is
+  // dropped, so that two runs writing the same names at once put one whole
+  // set in place after the other. Waits for a writer that is there.
+  struct Hold {
+    virtual ~Hold() = default;
+  };
+  virtual std::unique_ptr<Hold> hold_folders(const std::vector<std::string>& folders) = 0;
 };
 
 FileSystem& system_file_system();

@@ -12,9 +12,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/break_keys.h"
@@ -372,6 +374,33 @@ TEST(FileSetTest, OnlyARegularFileOrANewNameCanBeWritten) {
       {dir.file("OLD.DAT/NEW.DAT"), ENOTDIR},
   };
   for (const auto& c : cases) EXPECT_EQ(check_writable(c.name), c.error) << c.name;
+}
+
+// Two writers of the same set at once (two runs given the same names): one
+// whole set is put in place after the other, so the folder ends with one
+// writer's set, never a report of one beside the picture of the other.
+TEST(FileSetTest, TwoWritersOfOneSetAtOncePutOneWholeSetInPlace) {
+  TempDir dir;
+  auto set_of = [&](const std::string& who) {
+    return std::vector<SetFile>{{dir.file("R"), who}, {dir.file("R.bufr"), who}, {dir.file("P.png"), who}};
+  };
+  const std::vector<SetFile> sets[] = {set_of("a"), set_of("b")};
+  for (int round = 0; round < 150; ++round) {
+    std::atomic<int> ready = 0;
+    auto writer = [&](int k) {
+      ++ready;
+      while (ready < 2) {
+      }
+      write_file_set(sets[k]);
+    };
+    std::thread a(writer, 0), b(writer, 1);
+    a.join();
+    b.join();
+    const std::string report = read_text(dir.file("R"));
+    ASSERT_EQ(read_text(dir.file("R.bufr")), report) << "round " << round;
+    ASSERT_EQ(read_text(dir.file("P.png")), report) << "round " << round;
+  }
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"P.png", "R", "R.bufr"}));
 }
 
 }  // namespace

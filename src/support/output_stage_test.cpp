@@ -57,7 +57,7 @@ TEST(OutputStage, EveryTemporaryThenTheOldMembersGoThenTheRenamesThenTheConsole)
   EXPECT_TRUE(result.first_written);
   EXPECT_FALSE(result.any_failed);
   EXPECT_EQ(fs.log, (std::vector<std::string>{
-                        "write .R.tmp1", "write .R.bufr.tmp2", "write .P.png.tmp3", "remove R.bufr",
+                        "hold . . .", "write .R.tmp1", "write .R.bufr.tmp2", "write .P.png.tmp3", "remove R.bufr",
                         "remove P.png", "sync ", "rename .R.tmp1 R", "rename .R.bufr.tmp2 R.bufr",
                         "rename .P.png.tmp3 P.png"}));
   EXPECT_EQ(fs.files, (std::map<std::string, std::string>{

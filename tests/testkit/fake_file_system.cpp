@@ -95,4 +95,11 @@ int FakeFileSystem::rename(const std::string& from, const std::string& to) {
 
 void FakeFileSystem::sync_folder(const std::string& folder) { log.push_back("sync " + folder); }
 
+std::unique_ptr<FileSystem::Hold> FakeFileSystem::hold_folders(const std::vector<std::string>& folders) {
+  std::string entry = "hold";
+  for (const std::string& folder : folders) entry += " " + (folder.empty() ? std::string(".") : folder);
+  log.push_back(entry);
+  return nullptr;
+}
+
 }  // namespace profsnd::testing

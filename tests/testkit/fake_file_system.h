@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -44,6 +45,8 @@ class FakeFileSystem : public FileSystem {
   int remove(const std::string& path) override;
   int rename(const std::string& from, const std::string& to) override;
   void sync_folder(const std::string& folder) override;
+  // Logs "hold D..." for the folders of the set.
+  std::unique_ptr<Hold> hold_folders(const std::vector<std::string>& folders) override;
 
  private:
   void change(const std::string& entry);
