@@ -211,6 +211,11 @@ TEST(OutputStage, AStopAtAnyMomentNeverLeavesTheReportBesideAnotherCast) {
       {"picture not drawn", [](std::vector<Product>& p, FakeFileSystem&) { p[2].bytes.reset(), p[2].failure = "x"; }},
       {"picture's disk full",
        [](std::vector<Product>&, FakeFileSystem& fs) { fs.failures[{WriteStep::writing, "P.png"}] = ENOSPC; }},
+      {"a fourth product",
+       [](std::vector<Product>& p, FakeFileSystem& fs) {
+         p.push_back(row("profile", "R.nc", "cast 2 profile"));
+         fs.files["R.nc"] = "cast 1 profile";
+       }},
       {"message in another folder",
        [](std::vector<Product>& p, FakeFileSystem& fs) {
          fs.folders.insert("spool");
