@@ -2,7 +2,8 @@
 # `make test` runs every test, `make sanitize` runs them all again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, `make fuzz` fuzzes every
 # reader through the whole main sequence, `make install` and `make package`
-# install the program or build its Debian package.
+# install the program (`make uninstall` removes it again) or build its
+# Debian package.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
@@ -13,7 +14,7 @@ BUILD_TYPE ?= RelWithDebInfo
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all build program setup configure run test bench install package sanitize fuzz clean
+.PHONY: all build program setup configure run test bench install uninstall package sanitize fuzz clean
 
 all: build
 
@@ -46,6 +47,22 @@ bench: setup build
 install: program
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" \
 	  $$(grep -q '^CMAKE_BUILD_TYPE:[A-Z]*=Debug$$' $(BUILD)/CMakeCache.txt || echo --strip)
+
+# Removes what the last `make install` of this build folder put (its
+# install_manifest.txt, below the same DESTDIR), then the folders it made
+# for profsnd alone; /etc/profsnd.conf stays when the administrator
+# changed it.
+uninstall:
+	@[ -f $(BUILD)/install_manifest.txt ] || { echo "make uninstall: no $(BUILD)/install_manifest.txt (nothing installed from $(BUILD))" >&2; exit 1; }
+	@while IFS= read -r f || [ -n "$$f" ]; do \
+	  if [ "$$f" = /etc/profsnd.conf ] && ! cmp -s "$(DESTDIR)$$f" packaging/profsnd.conf; then \
+	    echo "Kept (changed): $(DESTDIR)$$f"; continue; \
+	  fi; \
+	  if [ -e "$(DESTDIR)$$f" ] || [ -L "$(DESTDIR)$$f" ]; then echo "Removing: $(DESTDIR)$$f"; rm -f "$(DESTDIR)$$f"; fi; \
+	done < $(BUILD)/install_manifest.txt
+	@for d in $$(sed -n 's|^\(.*/doc/profsnd\)/.*|\1|p' $(BUILD)/install_manifest.txt | sort -u); do \
+	  rmdir "$(DESTDIR)$$d/docs" "$(DESTDIR)$$d" 2>/dev/null || true; \
+	done
 
 # The Debian package (installs into /usr), written into the build folder.
 # CPack builds everything before it packs; the parallel build goes first.

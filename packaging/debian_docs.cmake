@@ -7,6 +7,8 @@
 #              compressed into OUT; PACKAGE and MAINTAINER sign it
 #   copyright  LICENSE (IN) in the machine-readable Debian copyright format,
 #              into OUT; HOMEPAGE is the upstream source
+#   readme     README.md (IN) as installed beside those two (OUT): its links
+#              to LICENSE and CHANGELOG.md name the files installed for them
 cmake_minimum_required(VERSION 3.18)
 
 function(compress text_file out)
@@ -149,6 +151,19 @@ elseif(MODE STREQUAL "copyright")
     "Copyright: ${notice}\n"
     "License: Expat\n"
     "${body}")
+elseif(MODE STREQUAL "readme")
+  file(READ "${IN}" text)
+  foreach(link "LICENSE=copyright" "CHANGELOG.md=changelog.gz")
+    string(REPLACE "=" ";" pair "${link}")
+    list(GET pair 0 source)
+    list(GET pair 1 installed)
+    string(FIND "${text}" "[${source}](${source})" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "debian_docs.cmake: README.md has no link [${source}](${source})")
+    endif()
+    string(REPLACE "[${source}](${source})" "[${installed}](${installed})" text "${text}")
+  endforeach()
+  file(WRITE "${OUT}" "${text}")
 else()
   message(FATAL_ERROR "debian_docs.cmake: unknown MODE '${MODE}'")
 endif()

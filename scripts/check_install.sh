@@ -2,9 +2,11 @@
 # Checks what a user installs: the man page renders without warnings and
 # names the program's version, `make install DESTDIR=... PREFIX=...` puts
 # every file in its place (the man page and changelog compressed, the
-# copyright file, a program without debugging sections) and the installed
-# program runs its sample cast, and `make package` builds a Debian package
-# that holds the same files, names its dependencies and passes lintian
+# copyright file, the README linking to them, a program without debugging
+# sections, the example /etc/profsnd.conf) and the installed program runs
+# its sample cast, `make uninstall` removes all of it again, and `make
+# package` builds a Debian package that holds the same files (the example
+# settings as a conffile), names its dependencies and passes lintian
 # without an error or a warning. Run from .ci/run after the tests (the
 # program is then built).
 set -eu
@@ -46,6 +48,11 @@ for f in bin/profsnd share/man/man1/profsnd.1.gz $docs; do
   [ -f "$root/$f" ] || fail "make install did not install $prefix/$f"
 done
 [ -x "$root/bin/profsnd" ] || fail "the installed program is not executable"
+cmp -s "$stage/etc/profsnd.conf" packaging/profsnd.conf || fail "make install did not install /etc/profsnd.conf"
+# The installed README's links name the files installed beside it.
+for link in $(sed -n 's/.*\](\([A-Za-z][^):#]*\)).*/\1/p' "$root/share/doc/profsnd/README.md"); do
+  [ -e "$root/share/doc/profsnd/$link" ] || fail "the installed README links to $link, which is not installed"
+done
 # The build is RelWithDebInfo: its debugging information stays in build/.
 readelf -S -W "$root/bin/profsnd" >"$work/sections" || fail "readelf cannot read the installed program"
 if grep -q -E ' \.(debug_|zdebug_|symtab)' "$work/sections"; then
@@ -80,6 +87,14 @@ answers=$(sed -n "s/^ *printf '\(.*\)' |\$/\1/p" "$work/man.txt")
   { cat "$work/run/run.log" >&2; fail "the installed program did not report the sample cast"; }
 grep -q '^KKXX.*SHIP1 *$' "$work/run/CAST.TES" || fail "no report from the installed program"
 
+# make uninstall removes every file make install put, and the folders made
+# for profsnd alone.
+make -s uninstall BUILD="$BUILD" DESTDIR="$stage" >"$work/uninstall.log" 2>&1 ||
+  { cat "$work/uninstall.log" >&2; fail "make uninstall failed"; }
+left=$(find "$stage" ! -type d)
+[ -z "$left" ] || fail "make uninstall left files: $left"
+[ ! -e "$root/share/doc/profsnd" ] || fail "make uninstall left $prefix/share/doc/profsnd"
+
 # make package: the .deb holds the files under /usr and names its libraries.
 rm -f "$BUILD"/profsnd_*.deb
 make -s package JOBS="$JOBS" BUILD="$BUILD" >"$work/package.log" 2>&1 ||
@@ -91,15 +106,16 @@ dpkg-deb -c "$deb" >"$work/contents"
 for f in bin/profsnd share/man/man1/profsnd.1.gz $docs; do
   grep -q " \./usr/$f\$" "$work/contents" || fail "the package does not hold /usr/$f"
 done
+grep -q " \./etc/profsnd.conf\$" "$work/contents" || fail "the package does not hold /etc/profsnd.conf"
+dpkg-deb --ctrl-tarfile "$deb" | tar -xOf - ./conffiles 2>/dev/null | grep -qx /etc/profsnd.conf ||
+  fail "/etc/profsnd.conf is not a conffile of the package"
 depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
-for lib in libncursesw6 libpng16-16; do
-  case "$depends" in *"$lib"*) ;; *) fail "the package does not depend on $lib (Depends: $depends)" ;; esac
-done
-for lib in libsdl2-2.0-0 libeccodes0 libcairo2; do
+case "$depends" in *libncursesw6*) ;; *) fail "the package does not depend on libncursesw6 (Depends: $depends)" ;; esac
+for lib in libpng16-16 libsdl2-2.0-0 libeccodes0 libcairo2; do
   case "$recommends" in *"$lib"*) ;; *) fail "the package does not recommend $lib (Recommends: $recommends)" ;; esac
 done
-case "$depends" in *sdl*|*eccodes*|*cairo*) fail "SDL2, ecCodes and cairo must be recommended, not required (Depends: $depends)" ;; esac
+case "$depends" in *png*|*sdl*|*eccodes*|*cairo*) fail "libpng, SDL2, ecCodes and cairo are loaded when used: recommended, not required (Depends: $depends)" ;; esac
 
 # lintian, as a distribution runs it: no error and no warning. (As root it
 # says that it would rather not run as root; that line is no finding.)
@@ -109,4 +125,4 @@ if ! lintian --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1; then
   fail "lintian finds errors or warnings in $deb"
 fi
 
-echo "check_install: man page, make install, make package and lintian are fine ($deb)"
+echo "check_install: man page, make install, make uninstall, make package and lintian are fine ($deb)"

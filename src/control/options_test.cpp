@@ -126,6 +126,29 @@ TEST(SettingsTable, TheRowsDefaultsAreTheRecordsOwn) {
   }
 }
 
+// The example the package installs as /etc/profsnd.conf: every setting of
+// a file is there, commented out, and with the comment marks taken away it
+// is a settings file the program takes.
+TEST(SettingsTable, TheInstalledExampleHoldsEveryRow) {
+  const std::string example = read_text(source_path("packaging/profsnd.conf"));
+  std::string uncommented;
+  for (std::size_t start = 0, end; start < example.size(); start = end + 1) {
+    end = example.find('\n', start);
+    std::string line = example.substr(start, end - start);
+    if (line.rfind("# ", 0) == 0 && line.find(" = ") != std::string::npos &&
+        find_setting_row(line.substr(2, line.find(" = ") - 2)))
+      line.erase(0, 2);
+    uncommented += line + "\n";
+  }
+  RunSettings s;
+  SettingOrigins where(setting_rows().size(), "default");
+  EXPECT_EQ(read_settings_text(uncommented, "profsnd.conf", s, &where), "");
+  for (std::size_t i = 0; i < setting_rows().size(); ++i)
+    if (setting_rows()[i].in_file) EXPECT_NE(where[i], "default") << setting_rows()[i].name;
+  RunSettings as_shipped;
+  EXPECT_EQ(read_settings_text(example, "profsnd.conf", as_shipped, &where), "");
+}
+
 TEST(SettingsTable, TheManPageListsEveryRow) {
   std::string page = read_text(source_path("docs/profsnd.1"));
   for (std::size_t p; (p = page.find("\\-")) != std::string::npos;) page.replace(p, 2, "-");
