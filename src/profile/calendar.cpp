@@ -1,6 +1,8 @@
-// Month names and Gregorian date arithmetic of the header readers.
+// Month names and Gregorian date arithmetic of the header readers, on
+// <chrono>'s calendar.
 #include "profile/calendar.h"
 
+#include <chrono>
 #include <vector>
 
 namespace profsnd {
@@ -10,27 +12,15 @@ namespace {
 long floor_div(long a, long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
 long floor_mod(long a, long b) { return a - floor_div(a, b) * b; }
 
-// Days since 1970-01-01 of a proleptic Gregorian date with month 1-12 and
-// any day number (day 0 is the last day of the month before).
-long days_from_civil(long y, long m, long d) {
-  y -= m <= 2 ? 1 : 0;
-  const long era = floor_div(y, 400);
-  const long yoe = y - era * 400;
-  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-void civil_from_days(long z, int& year, int& month, int& day) {
-  z += 719468;
-  const long era = floor_div(z, 146097);
-  const long doe = z - era * 146097;
-  const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long mp = (5 * doy + 2) / 153;
-  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+// The minute of a date and time on the proleptic Gregorian calendar, any
+// of its fields out of range (day 0 is the last day of the month before,
+// month 13 the January after).
+std::chrono::sys_time<std::chrono::minutes> minute_of(const CalendarTime& t) {
+  using namespace std::chrono;
+  const int year_number = static_cast<int>(t.year + floor_div(t.month - 1, 12));
+  const auto month_number = static_cast<unsigned>(floor_mod(t.month - 1, 12) + 1);
+  const sys_days first{year{year_number} / month{month_number} / day{1}};
+  return first + days{t.day - 1} + hours{t.hour} + minutes{t.minute};
 }
 
 }  // namespace
@@ -48,15 +38,14 @@ int month_number(std::string_view name) {
 }
 
 CalendarTime normalise_calendar(CalendarTime t) {
-  long hour = t.hour + floor_div(t.minute, 60);
-  CalendarTime r;
-  r.minute = static_cast<int>(floor_mod(t.minute, 60));
-  r.hour = static_cast<int>(floor_mod(hour, 24));
-  long year = t.year + floor_div(t.month - 1, 12);
-  long month = floor_mod(t.month - 1, 12) + 1;
-  long days = days_from_civil(year, month, t.day) + floor_div(hour, 24);
-  civil_from_days(days, r.year, r.month, r.day);
-  return r;
+  using namespace std::chrono;
+  const auto minute = minute_of(t);
+  const sys_days day_of = floor<days>(minute);
+  const year_month_day date{day_of};
+  const hh_mm_ss clock{minute - day_of};
+  return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+          static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>(clock.hours().count()),
+          static_cast<int>(clock.minutes().count())};
 }
 
 namespace {
@@ -131,7 +120,7 @@ WrittenTime read_month_day_year_time(std::string_view text, bool date_required) 
 }
 
 long minutes_since_1970(const CalendarTime& t) {
-  return (days_from_civil(t.year, t.month, t.day) * 24 + t.hour) * 60 + t.minute;
+  return static_cast<long>(minute_of(t).time_since_epoch().count());
 }
 
 CalendarTime local_to_gmt(CalendarTime local, int zone_hours) {
