@@ -73,7 +73,7 @@ const SettingRow kSettingRows[] = {
      "separate: salinity on a scale of its own in the plot; shared: one axis"},
     {"edf-date-order", "edf-date-order", "", T::choice, 0, 0, "month-first|day-first", "month-first",
      [](RunSettings& s) { return SettingSlot{.on = &s.edf_day_first}; },
-     "how EDF files write the date of launch: mm/dd/yyyy or dd/mm/yyyy"},
+     "month-first (mm/dd/yyyy) or day-first: how EDF files write the date"},
     {"printer", "", "PROFSND_PRINTER", T::text, 0, 0, "", "",
      [](RunSettings& s) { return text(s.printer); },
      "the printer port: a device or file, or a command (lp -d ship)"},
