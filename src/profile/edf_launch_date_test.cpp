@@ -119,27 +119,33 @@ TEST(EdfLaunchDate, TimeStampsThatReadOneWayOnly) {
 }
 
 // The reader reads the whole header for time stamps first and then reads
-// it as always.
+// it as always, in either layout.
 TEST(EdfLaunchDate, TheReaderTakesTheRawDataFileNamesStampAndTheSetting) {
   TempDir dir;
   dir.write("CAST.EDF", testing::read_text(testing::source_path("tests/fixtures/edf/mk21/12057555.edf")));
   const std::string stamped = testing::fixture_with("edf/mk21/12057555.edf", "Raw Data Filename:  12057555",
                                                     "Raw Data Filename:  XCTD_20190907.RDF");
   dir.write("STAMPED.EDF", stamped);
+  // The fixed-column layout: 04/15/99 in columns 20-27.
+  dir.write("FIXED.EDF", testing::read_text(testing::source_path("tests/fixtures/edf/fixed_columns.edf")));
   struct Case {
     const char* file;
     bool day_first;
-    int month, day;
-  } cases[] = {{"CAST.EDF", false, 7, 9}, {"CAST.EDF", true, 9, 7}, {"STAMPED.EDF", false, 9, 7}};
+    int year, month, day;
+    bool warned;
+  } cases[] = {{"CAST.EDF", false, 2019, 7, 9, false},   {"CAST.EDF", true, 2019, 9, 7, false},
+               {"STAMPED.EDF", false, 2019, 9, 7, false}, {"FIXED.EDF", false, 1999, 4, 15, false},
+               {"FIXED.EDF", true, 1999, 4, 15, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + (c.day_first ? " day first" : " month first"));
     TestRun t(std::string(40, '\n'));
     t.run.settings.edf_day_first = c.day_first;
     ASSERT_EQ(t.run.data_file.open(dir.file(c.file)), 0);
     read_sippican_header(t.run);
+    EXPECT_EQ(t.run.header.year, c.year);
     EXPECT_EQ(t.run.header.month, c.month);
     EXPECT_EQ(t.run.header.day, c.day);
-    EXPECT_EQ(t.run.header.year, 2019);
+    EXPECT_EQ(t.run.warnings.size(), c.warned ? 1u : 0u);
   }
 }
 
