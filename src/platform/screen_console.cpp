@@ -1,5 +1,7 @@
 #include "platform/screen_console.h"
 
+#include <algorithm>
+
 namespace profsnd {
 
 void ScreenConsole::set_video(bool on) {
@@ -30,7 +32,9 @@ std::optional<std::string> ScreenConsole::read_line(int max_chars) {
       continue;
     }
     if (key->code < 32 || key->code == 127 || key->code > 255) continue;
-    if (static_cast<int>(line.size()) >= kTypingLimit) continue;
+    // A name may be longer than any other answer (a path of the system's
+    // length); the line typed never holds less than that.
+    if (static_cast<int>(line.size()) >= std::max(kTypingLimit, max_chars)) continue;
     line.push_back(static_cast<char>(key->code));
     screen.put_text(line.substr(line.size() - 1));
   }

@@ -12,8 +12,8 @@ namespace profsnd {
 
 class ScreenConsole : public Console {
  public:
-  // The longest line the operator can type; the caller keeps its first
-  // max_chars characters.
+  // The longest line the operator can type (or max_chars when longer, for
+  // a file name); the caller keeps its first max_chars characters.
   static constexpr int kTypingLimit = 127;
 
   // Records hold UTF-8 where they are not plain ASCII; the screen holds code

@@ -46,6 +46,14 @@ TEST(ScreenConsoleTest, EscTakesBackTheWholeLineAndALongLineIsCut) {
   EXPECT_EQ(trimmed_row(c.screen, 1), "abcdefghijklm");
 }
 
+// A file name of 200 characters is typed whole on the full screen.
+TEST(ScreenConsoleTest, ANameAnswerIsTypedAtItsFullLength) {
+  KeyListConsole c;
+  const std::string name = "cruise/" + std::string(189, 'x') + ".EDF";
+  c.type(name + "   \n");
+  EXPECT_EQ(read_name_answer(c), name);
+}
+
 TEST(ScreenConsoleTest, TheEndOfInputBeforeAnyKeyGivesNoLine) {
   KeyListConsole c;
   EXPECT_FALSE(c.read_line(10));
