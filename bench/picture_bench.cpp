@@ -26,7 +26,22 @@ void fill_picture_cast(Run& run, int levels) {
   testing::fill_deep_cast(run, levels);
   for (int k = 2; k < run.header.point_count; ++k)
     run.header.point_kind[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(1 + k % 3);
-  run.read_end = ReadEnd{true, 1000.5f, 1200.0f, 4000, "Maximum depth 1000"};
+  ReadEnd& end = run.read_end;
+  end = ReadEnd{};
+  end.cut = true;
+  end.depth = 1000.5f;
+  end.file_end = 1200.0f;
+  end.deepest = 1200.0f;
+  end.unread = 4000;
+  end.what = "Maximum depth 1000";
+  end.limit = kMaxDepth;
+  end.limit_value = 1000.0f;
+  // The levels below the cut, drawn as dots.
+  for (int i = 0; i < end.unread; ++i) {
+    end.rest_depth.push_back(1000.5f + 0.05f * static_cast<float>(i));
+    end.rest_temperature.push_back(4.0f - 0.0001f * static_cast<float>(i));
+    end.rest_salinity.push_back(34.9f);
+  }
 }
 
 void BM_CastPicture(benchmark::State& state) {

@@ -158,6 +158,15 @@ void BM_StreamRun5200LinesOnDisk(benchmark::State& state) {
 }
 BENCHMARK(BM_StreamRun5200LinesOnDisk)->UseManualTime()->Iterations(61)->Unit(benchmark::kMillisecond);
 
+// The same run with a PNG picture beside the report: its profsnd_ms less
+// that of BM_StreamRun5200Lines is what the picture costs a run (loading
+// cairo and the font, drawing, the PNG's compression, its write).
+void BM_StreamRun5200LinesWithPicture(benchmark::State& state) {
+  compare_with_wc(state, {"--picture", "%s.png", "CAST5200.TXT", "M", "Y", "CALL", "OUT.DAT", ".01", ".04"},
+                  "N\n" + std::string(12, '\n') + "N\n\nN\n", 0);
+}
+BENCHMARK(BM_StreamRun5200LinesWithPicture)->UseManualTime()->Iterations(61)->Unit(benchmark::kMillisecond);
+
 // The help text and the input prompt, answered with ENTER alone.
 void BM_StreamStartUp(benchmark::State& state) { compare_with_wc(state, {}, "\n", 1); }
 BENCHMARK(BM_StreamStartUp)->UseManualTime()->Iterations(61)->Unit(benchmark::kMillisecond);

@@ -3,14 +3,20 @@
 // picture is drawn.
 #include "platform/cairo_library.h"
 
+#include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 #include <numbers>
 
 #include "platform/loaded_library.h"
+#include "platform/png_library.h"
 
 namespace profsnd {
 
@@ -21,6 +27,11 @@ struct CairoApi {
   decltype(&cairo_svg_surface_create_for_stream) svg_surface_create_for_stream = nullptr;
   decltype(&cairo_pdf_surface_create_for_stream) pdf_surface_create_for_stream = nullptr;
   decltype(&cairo_surface_write_to_png_stream) surface_write_to_png_stream = nullptr;
+  decltype(&cairo_surface_flush) surface_flush = nullptr;
+  decltype(&cairo_image_surface_get_data) image_surface_get_data = nullptr;
+  decltype(&cairo_image_surface_get_stride) image_surface_get_stride = nullptr;
+  decltype(&cairo_image_surface_get_width) image_surface_get_width = nullptr;
+  decltype(&cairo_image_surface_get_height) image_surface_get_height = nullptr;
   decltype(&cairo_surface_finish) surface_finish = nullptr;
   decltype(&cairo_surface_status) surface_status = nullptr;
   decltype(&cairo_surface_destroy) surface_destroy = nullptr;
@@ -55,6 +66,13 @@ struct CairoApi {
   // title and with the SVG in points.
   decltype(&cairo_svg_surface_set_document_unit) svg_surface_set_document_unit = nullptr;
   decltype(&cairo_pdf_surface_set_metadata) pdf_surface_set_metadata = nullptr;
+  // DejaVu Sans read by FreeType from its file, so that fontconfig does not
+  // read its configuration at every picture; null where cairo or FreeType
+  // lacks what it takes, or the font is not installed (the toy font
+  // interface then finds a face through fontconfig).
+  decltype(&cairo_set_font_face) set_font_face = nullptr;
+  cairo_font_face_t* regular_face = nullptr;
+  cairo_font_face_t* bold_face = nullptr;
 
   ~CairoApi() {
     // The cached library stays loaded until the program ends; a library
@@ -74,6 +92,33 @@ cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned i
 cairo_t* context(void* cr) { return static_cast<cairo_t*>(cr); }
 cairo_surface_t* surface(void* s) { return static_cast<cairo_surface_t*>(s); }
 
+// The files of fonts-dejavu-core.
+constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// The two faces of DejaVu Sans through FreeType (the library cairo itself
+// is linked with), kept for the rest of the run.
+void load_dejavu(void* cairo, CairoApi& a) {
+  decltype(&cairo_ft_font_face_create_for_ft_face) create_face = nullptr;
+  if (!look_up(cairo, create_face, "cairo_ft_font_face_create_for_ft_face") ||
+      !look_up(cairo, a.set_font_face, "cairo_set_font_face"))
+    return;
+  std::string why;
+  void* freetype = open_library("libfreetype.so.6", why);
+  if (!freetype) return;
+  decltype(&FT_Init_FreeType) init = nullptr;
+  decltype(&FT_New_Face) new_face = nullptr;
+  if (!look_up(freetype, init, "FT_Init_FreeType") || !look_up(freetype, new_face, "FT_New_Face"))
+    return;
+  FT_Library library = nullptr;
+  FT_Face regular = nullptr, bold = nullptr;
+  if (init(&library) != 0 || new_face(library, kRegularFont, 0, &regular) != 0 ||
+      new_face(library, kBoldFont, 0, &bold) != 0)
+    return;
+  a.regular_face = create_face(regular, 0);
+  a.bold_face = create_face(bold, 0);
+}
+
 }  // namespace
 
 std::shared_ptr<CairoApi> load_cairo_from(const char* library, std::string& why) {
@@ -87,6 +132,11 @@ std::shared_ptr<CairoApi> load_cairo_from(const char* library, std::string& why)
       look_up(lib, a.svg_surface_create_for_stream, "cairo_svg_surface_create_for_stream") &&
       look_up(lib, a.pdf_surface_create_for_stream, "cairo_pdf_surface_create_for_stream") &&
       look_up(lib, a.surface_write_to_png_stream, "cairo_surface_write_to_png_stream") &&
+      look_up(lib, a.surface_flush, "cairo_surface_flush") &&
+      look_up(lib, a.image_surface_get_data, "cairo_image_surface_get_data") &&
+      look_up(lib, a.image_surface_get_stride, "cairo_image_surface_get_stride") &&
+      look_up(lib, a.image_surface_get_width, "cairo_image_surface_get_width") &&
+      look_up(lib, a.image_surface_get_height, "cairo_image_surface_get_height") &&
       look_up(lib, a.surface_finish, "cairo_surface_finish") &&
       look_up(lib, a.surface_status, "cairo_surface_status") &&
       look_up(lib, a.surface_destroy, "cairo_surface_destroy") &&
@@ -116,6 +166,7 @@ std::shared_ptr<CairoApi> load_cairo_from(const char* library, std::string& why)
   }
   look_up(lib, a.svg_surface_set_document_unit, "cairo_svg_surface_set_document_unit");
   look_up(lib, a.pdf_surface_set_metadata, "cairo_pdf_surface_set_metadata");
+  load_dejavu(lib, a);
   return api;
 }
 
@@ -135,7 +186,8 @@ CairoCanvas::CairoCanvas(const CairoApi& api, Kind kind, double width, double he
     : api_(api), kind_(kind) {
   switch (kind) {
     case Kind::png:
-      surface_ = api.image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::lround(width)),
+      // Opaque pixels: the page is painted white first.
+      surface_ = api.image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(width)),
                                           static_cast<int>(std::lround(height)));
       break;
     case Kind::svg:
@@ -195,8 +247,11 @@ void CairoCanvas::clip(double x, double y, double w, double h) {
 void CairoCanvas::unclip() { api_.restore(context(cr_)); }
 
 void CairoCanvas::font(double size, bool bold) {
-  api_.select_font_face(context(cr_), "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-                        bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  if (cairo_font_face_t* face = bold ? api_.bold_face : api_.regular_face)
+    api_.set_font_face(context(cr_), face);
+  else
+    api_.select_font_face(context(cr_), "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                          bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   api_.set_font_size(context(cr_), size);
 }
 
@@ -229,6 +284,32 @@ void CairoCanvas::text(std::string_view utf8, double x, double y, double size, b
   api_.new_path(c);
 }
 
+std::string CairoCanvas::png_of_image(const PngApi& png, std::string& why) {
+  cairo_surface_t* image = surface(surface_);
+  api_.surface_flush(image);
+  const unsigned char* data = api_.image_surface_get_data(image);
+  const int stride = api_.image_surface_get_stride(image);
+  const int width = api_.image_surface_get_width(image);
+  const int height = api_.image_surface_get_height(image);
+  if (!data || width <= 0 || height <= 0) {
+    why = "no picture";
+    return {};
+  }
+  // cairo's RGB24 pixels are 32-bit words 0x00RRGGBB in the machine's order.
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+    std::uint8_t* out = &rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3];
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t p = row[x];
+      out[3 * x] = static_cast<std::uint8_t>(p >> 16);
+      out[3 * x + 1] = static_cast<std::uint8_t>(p >> 8);
+      out[3 * x + 2] = static_cast<std::uint8_t>(p);
+    }
+  }
+  return encode_png_rgb_fast(png, width, height, rgb.data(), static_cast<std::size_t>(width) * 3, why);
+}
+
 namespace {
 
 std::string xml_text(std::string_view text) {
@@ -259,8 +340,20 @@ std::string CairoCanvas::finish(std::string& why) {
   }
   finished_ = true;
   cairo_status_t status = api_.status(context(cr_));
-  if (status == CAIRO_STATUS_SUCCESS && kind_ == Kind::png)
+  if (status == CAIRO_STATUS_SUCCESS && kind_ == Kind::png) {
+    std::string png_why;
+    if (const PngApi* png = load_png(png_why)) {
+      // libpng written fast; cairo's own writer leaves libpng to try every
+      // filter on every row at zlib's default level.
+      bytes_ = png_of_image(*png, png_why);
+      if (bytes_.empty()) {
+        why = "libpng could not write the picture: " + png_why;
+        return {};
+      }
+      return std::move(bytes_);
+    }
     status = api_.surface_write_to_png_stream(surface(surface_), append_bytes, &bytes_);
+  }
   if (status == CAIRO_STATUS_SUCCESS) {
     api_.surface_finish(surface(surface_));
     status = api_.surface_status(surface(surface_));

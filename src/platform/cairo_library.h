@@ -13,6 +13,7 @@
 namespace profsnd {
 
 struct CairoApi;
+struct PngApi;
 
 // The Debian package that holds the run-time library, for the operator's
 // message when it is missing.
@@ -81,6 +82,8 @@ class CairoCanvas {
 
  private:
   void font(double size, bool bold);
+  // The image of a PNG canvas as a PNG file, through libpng.
+  std::string png_of_image(const PngApi& png, std::string& why);
 
   const CairoApi& api_;
   Kind kind_;

@@ -48,6 +48,13 @@ struct PngPicture {
 // empty, with the reason in why, when libpng fails.
 std::string encode_png(const PngApi& api, const PngPicture& picture, std::string& why);
 
+// The bytes of an 8-bit RGB picture (3 bytes a pixel, rows stride bytes
+// apart from the top) as a PNG file, written fast: no filter and zlib's
+// fastest level, some 4 times faster than libpng's defaults for a file a
+// half larger. Empty, with the reason in why, when libpng fails.
+std::string encode_png_rgb_fast(const PngApi& api, int width, int height,
+                                const std::uint8_t* rgb, std::size_t stride, std::string& why);
+
 // Reads a PNG file of exactly width x height pixels as r, g, b bytes per
 // pixel; false, with the reason in why, for anything else.
 bool read_png_rgb(const PngApi& api, const std::string& path, int width, int height,

@@ -33,6 +33,35 @@ TEST(PngLibrary, LibraryThatCannotBeUsedIsRefusedWithTheReason) {
             "PNG pictures need the libpng library (Debian package libpng16-16): no file");
 }
 
+// The fast writer of the cast's picture: RGB rows with a stride wider than
+// the row read back exactly; no picture gives the reason.
+TEST(PngLibrary, FastRgbPictureReadsBackUnchanged) {
+  TempDir dir;
+  constexpr int kWidth = 37, kHeight = 11;
+  constexpr std::size_t kStride = kWidth * 3 + 5;
+  std::vector<std::uint8_t> rows(kStride * kHeight, 0xEE);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth * 3; ++x)
+      rows[static_cast<std::size_t>(y) * kStride + static_cast<std::size_t>(x)] =
+          static_cast<std::uint8_t>(x * 7 + y * 13);
+  std::string why;
+  const std::string bytes = encode_png_rgb_fast(png(), kWidth, kHeight, rows.data(), kStride, why);
+  ASSERT_FALSE(bytes.empty()) << why;
+  dir.write("fast.png", bytes);
+  std::vector<std::uint8_t> rgb;
+  ASSERT_TRUE(read_png_rgb(png(), dir.file("fast.png"), kWidth, kHeight, rgb, why)) << why;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth * 3; ++x)
+      ASSERT_EQ(rgb[static_cast<std::size_t>(y * kWidth * 3 + x)],
+                rows[static_cast<std::size_t>(y) * kStride + static_cast<std::size_t>(x)])
+          << x << ", " << y;
+  EXPECT_EQ(encode_png_rgb_fast(png(), 0, kHeight, rows.data(), kStride, why), "");
+  EXPECT_EQ(why, "no picture to write");
+  // An error of libpng comes back as a reason, not as the end of the run.
+  EXPECT_EQ(encode_png_rgb_fast(png(), 1 << 30, 1 << 30, rows.data(), kStride, why), "");
+  EXPECT_FALSE(why.empty());
+}
+
 TEST(PngLibrary, PalettePictureAndGreyPictureReadBackAsTheirColours) {
   TempDir dir;
   // 3 x 2: palette indices 0..2 (red, green, blue) and a grey ramp.
