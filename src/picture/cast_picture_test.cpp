@@ -67,6 +67,7 @@ void fill_fixed_cast(Run& run) {
   h.temp_tolerance = 0.01f;
   h.salt_tolerance = 0.04f;
   run.instrument.station = "17";
+  run.instrument.serial = "1234";
   // Cut by a spike of 35.5 degrees at 512.3 m; the file goes on to 1000 m.
   ReadEnd& end = run.read_end;
   end.cut = true;
@@ -120,13 +121,14 @@ TEST(CastPictureLayout, AxesTicksLegendTitleAndCutOfAFixedCast) {
   EXPECT_EQ(f.file, "in/cast0007.cnv");
   EXPECT_EQ(f.report, "out/CAST0007.TES");
   EXPECT_EQ(f.station, "17");
+  EXPECT_EQ(f.serial, "1234");
   EXPECT_EQ(f.tolerances, "0.01 \u00b0C and 0.04");
   std::vector<std::string> title;
   for (const Label& l : p.title) title.push_back(l.text);
   EXPECT_EQ(title, (std::vector<std::string>{
                        "KAOU   2024-06-01T09:26Z", "47\u00b030.50'N 10\u00b015.20'E   Sea-Bird CTD",
                        "input in/cast0007.cnv   report out/CAST0007.TES",
-                       "station 17   tolerances 0.01 \u00b0C and 0.04"}));
+                       "station 17   probe serial 1234   tolerances 0.01 \u00b0C and 0.04"}));
 
   const std::string cut =
       "Cut by Maximum temperature 34.0 \u00b0C: 35.5 \u00b0C at 512.3 m; the file reaches 1000.0 m, "

@@ -525,6 +525,7 @@ TitleFields title_fields(const Run& run) {
   f.report = file_text_to_utf8(h.output_name);
   if (f.report.empty()) f.report = "not named";
   f.station = trim(run.instrument.station);
+  f.serial = trim(run.instrument.serial);
   f.tolerances = fixed_decimals(h.temp_tolerance, 2) + " \u00b0C";
   if (!run.temperature_only) f.tolerances += " and " + fixed_decimals(h.salt_tolerance, 2);
   return f;
