@@ -38,6 +38,41 @@ std::vector<std::string> lines_of(TextFile& f, std::size_t max_chars) {
   return lines;
 }
 
+// The name as written first; any case only when nothing has that name;
+// two names in other cases, at any part of the path, are refused.
+TEST(FindFileName, TheExactNameFirstThenTheOneNameInAnyCase) {
+  TempDir dir;
+  testing::ChangeDir in(dir.path());
+  std::filesystem::create_directories("Cruise/leg1");
+  std::filesystem::create_directories("twin/a");
+  std::filesystem::create_directories("TWIN/a");
+  for (const char* f : {"Cruise/leg1/CAST.EDF", "Cruise/leg1/cast.edf", "Cruise/leg1/Only.txt"})
+    dir.write(f, "x");
+  struct {
+    const char* name;
+    const char* path;
+    std::vector<std::string> twins;
+  } cases[] = {
+      {"Cruise/leg1/cast.edf", "Cruise/leg1/cast.edf", {}},
+      {"CRUISE/LEG1/CAST.EDF", "Cruise/leg1/CAST.EDF", {}},
+      {"cruise\\leg1\\only.TXT", "Cruise/leg1/Only.txt", {}},
+      {"cruise/leg1/new.tes", "Cruise/leg1/new.tes", {}},  // kept as written, where it would go
+      {"cruise/leg1/Cast.edf", "cruise/leg1/Cast.edf", {"Cruise/leg1/CAST.EDF", "Cruise/leg1/cast.edf"}},
+      {"Twin/a", "Twin/a", {"TWIN", "twin"}},
+  };
+  for (const auto& c : cases) {
+    const FoundName found = find_file_name(c.name);
+    EXPECT_EQ(found.path, c.path) << c.name;
+    EXPECT_EQ(found.twins, c.twins) << c.name;
+  }
+  TextFile f;
+  EXPECT_EQ(f.open("cruise/leg1/Cast.edf"), kAmbiguousName);
+  EXPECT_EQ(f.open("cruise/leg1/CAST.edf"), kAmbiguousName);
+  EXPECT_EQ(f.open("Cruise/leg1/CAST.EDF"), 0);
+  EXPECT_EQ(write_file_replacing("cruise/leg1/Cast.edf", "y"), kAmbiguousName);
+  EXPECT_EQ(read_text("Cruise/leg1/cast.edf"), "x");
+}
+
 TEST(TextFileTest, LineEndsCutsAndTheLastLineWithoutItsEnd) {
   struct Case {
     const char* what;
