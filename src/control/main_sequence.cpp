@@ -67,12 +67,12 @@ void ask_drop_number(Run& run) {
   else run.drop_number.reset();
 }
 
-// The input name is shown in capitals, as the operator has always seen it;
-// the file opened is the one the name finds.
+// The input name as typed: in capitals it could name a path that does not
+// exist.
 void write_summary(Run& run, std::string_view name) {
   const StationHeader& h = run.header;
   std::string line = " PROFSND ";
-  line += upper_cased(name) + " ";
+  line += std::string(name) + " ";
   line += std::string(1, h.vertical_code) + " ";
   line += std::string(1, h.salinity_accurate) + " ";
   line += std::string(h.call_sign.trimmed()) + " ";

@@ -109,12 +109,14 @@ TEST(CommandLineE2e, TransmissionSystemWordAsksNoCallSignAndWritesTesacDat) {
   EXPECT_EQ(r.output.rfind("Enter dir command path\\wild card specification, or\n", 0), 0u);
   EXPECT_EQ(r.output.find("Hit ENTER for OBSN interface"), std::string::npos);
   EXPECT_EQ(r.output.find("Hit ENTER on following line"), std::string::npos);
-  // The summary line, then exactly ten empty lines.
-  const std::string summary = "PROFSND CAST.TXT M Y ] TESAC.DAT 0.0100.040\n";
+  // The summary line with the name as typed, then exactly ten empty lines;
+  // the station table names the file as it is on the disk.
+  const std::string summary = "PROFSND cast.txt M Y ] TESAC.DAT 0.0100.040\n";
   const auto at = r.output.find(summary);
   ASSERT_NE(at, std::string::npos) << r.output;
   EXPECT_EQ(r.output.find_first_not_of('\n', at + summary.size()), at + summary.size() + 10)
       << r.output;
+  EXPECT_NE(r.output.find("Input CTD file: CAST.TXT "), std::string::npos) << r.output;
   const std::string report = read_text(dir.file("TESAC.DAT"));
   ASSERT_FALSE(report.empty());
   EXPECT_EQ(report.rfind("KKXX", 0), 0u);
@@ -154,8 +156,9 @@ TEST(CommandLineE2e, AllSevenArgumentsLeaveOnlyTheYesNoQuestions) {
                                "Enter Sea-Bird"})
     EXPECT_EQ(r.output.find(question), std::string::npos) << question;
   EXPECT_NE(r.output.find("Temp tolerance 1 read as 0.001\n"), std::string::npos) << r.output;
-  // The letters upper-cased as the report and the message read them.
-  EXPECT_NE(r.output.find("PROFSND CAST.TXT M Y ABC OUT.DAT 0.0010.100\n"), std::string::npos)
+  // The letters upper-cased as the report and the message read them, the
+  // name as typed.
+  EXPECT_NE(r.output.find("PROFSND cast.txt M Y ABC OUT.DAT 0.0010.100\n"), std::string::npos)
       << r.output;
   const std::string report = read_text(dir.file("OUT.DAT"));
   // The call sign closes the report: ABC and six blanks.
