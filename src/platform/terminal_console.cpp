@@ -339,6 +339,10 @@ std::string TerminalConsole::screen_lines(int first) const {
 
 void TerminalConsole::go_on_in_plain_lines(int height, int width) {
   lines_ = std::make_unique<StreamConsole>(stdin, stdout);
+  // Made smaller while a shell command ran: the terminal is back in the
+  // program's modes but curses has not taken it again; the shell's modes
+  // (echo, whole lines) are what plain lines are read in.
+  if (isendwin()) reset_shell_mode();
   leave_curses(false);
   // Curses has let the terminal go: a termination needs nothing restored
   // and takes its ordinary course from here.
