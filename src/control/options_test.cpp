@@ -149,6 +149,21 @@ TEST(SettingsTable, TheInstalledExampleHoldsEveryRow) {
   EXPECT_EQ(read_settings_text(example, "profsnd.conf", as_shipped, &where), "");
 }
 
+// The environment is read in control/ alone, with the settings: a getenv
+// below it would be a setting that no table, --help or --show-settings
+// knows.
+TEST(SettingsTable, NothingBelowControlReadsTheEnvironment) {
+  for (const char* folder : {"platform", "runtime", "state", "support", "qc", "profile", "tesac", "bufr", "plot",
+                             "picture"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(source_path(std::string("src/") + folder))) {
+      const std::string name = entry.path().filename().string();
+      if (name.find("_test.") != std::string::npos) continue;
+      const std::string text = read_text(entry.path().string());
+      EXPECT_EQ(text.find("getenv("), std::string::npos) << entry.path();
+    }
+  }
+}
+
 TEST(SettingsTable, TheManPageListsEveryRow) {
   std::string page = read_text(source_path("docs/profsnd.1"));
   for (std::size_t p; (p = page.find("\\-")) != std::string::npos;) page.replace(p, 2, "-");

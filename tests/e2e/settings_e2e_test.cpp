@@ -381,3 +381,50 @@ TEST(OpenFailures, TheSystemsReasonIsSaidAndAnotherNameAsked) {
 
 }  // namespace
 }  // namespace profsnd
+
+namespace profsnd {
+namespace {
+
+// The settings files of a ship's PC as an administrator's editors write
+// them, read in their order, shown by --show-settings with where each value
+// came from; one that is there but cannot be read ends the run.
+TEST(SettingsFiles, ThePlacesInTheirOrderAsShownBySettings) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.file("home/.config/profsnd"));
+  std::filesystem::create_directories(dir.file("work"));
+  dir.write("home/.config/profsnd/profsnd.conf",
+            "\xEF\xBB\xBF# the user's, from a Windows editor\r\nmin-salinity = 31\r\ncall-sign = 'user1'\r\n");
+  dir.write("work/profsnd.conf", "# the folder's, with old Mac line ends\rmax-depth = 700\rmin-salinity = 5\r");
+  dir.write("named.conf", "ship-name = \"POLAR STAR\"   # quoted\n");
+  const std::map<std::string, std::string> env = {{"HOME", dir.file("home")},
+                                                  {"XDG_CONFIG_HOME", ""},
+                                                  {"PROFSND_CONFIG", dir.file("named.conf")},
+                                                  {"PROFSND_BUFR", "yes"},
+                                                  {"PROFSND_DISPLAY", "headless"}};
+  auto r = testing::run_profsnd({"--no-bufr", "--show-settings"}, "", dir.file("work"), env);
+  EXPECT_EQ(r.exit_code, 0) << r.errors;
+  const std::string user = dir.file("home/.config/profsnd/profsnd.conf");
+  for (const std::string line : {std::string("min-salinity      = 5                    (profsnd.conf:3)"),
+                                 std::string("max-depth         = 700                  (profsnd.conf:2)"),
+                                 "call-sign         = USER1                (" + user + ":3)",
+                                 "ship-name         = POLAR STAR           (" + dir.file("named.conf") + ":1)",
+                                 std::string("bufr              = no                   (--no-bufr)"),
+                                 std::string("display           = headless             (PROFSND_DISPLAY)"),
+                                 std::string("min-depth         = 2                    (default)")})
+    EXPECT_NE(r.output.find(line + "\n"), std::string::npos) << line << "\n" << r.output;
+
+  // A link to nothing, a NUL byte: the run ends before it starts.
+  std::filesystem::remove(dir.file("work/profsnd.conf"));
+  std::filesystem::create_symlink("gone.conf", dir.file("work/profsnd.conf"));
+  r = testing::run_profsnd({"--batch", "WORKED.TXT", "M", "N", "CALL", "OUT.TES"}, "", dir.file("work"), env);
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.errors, "profsnd: settings file profsnd.conf: No such file or directory\n");
+  std::filesystem::remove(dir.file("work/profsnd.conf"));
+  dir.write("work/profsnd.conf", std::string("max-depth = 700\nship-name = A\0B\n", 32));
+  r = testing::run_profsnd({"--show-settings"}, "", dir.file("work"), env);
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.errors, "profsnd: profsnd.conf:2: a NUL byte in the line\n");
+}
+
+}  // namespace
+}  // namespace profsnd
