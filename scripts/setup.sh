@@ -5,7 +5,8 @@ set -e
 PACKAGES="cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
 libncurses-dev libpng-dev zlib1g-dev libsdl2-dev libeccodes-dev libeccodes-tools libeccodes0
 tmux xvfb xdotool x11-apps time man-db groff-base dpkg-dev file lintian
-clang libclang-rt-14-dev libcairo2-dev fonts-dejavu-core poppler-utils librsvg2-bin"
+clang libclang-rt-14-dev libcairo2-dev fonts-dejavu-core poppler-utils librsvg2-bin
+libnetcdf-dev libnetcdf19 gmt-gshhg-low"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -59,10 +59,10 @@ std::string batch_outcome_line(const Run& run, const std::optional<std::string>&
     // The encoder may merge points that share a whole metre, down to one.
     line += ", " + std::to_string(h.point_count) + (h.point_count == 1 ? " level " : " levels ") +
             depth_text(top) + "-" + depth_text(bottom) + " m";
+    if (!run.quality_summary.empty()) line += "; quality: " + run.quality_summary;
     for (std::size_t i = 1; i < run.products.size(); ++i)
       if (!run.products[i].written) line += "; no " + run.products[i].kind + ": " + run.products[i].reason;
       else if (!run.products[i].remark.empty()) line += "; " + run.products[i].remark;
-    if (!run.quality_summary.empty()) line += "; quality: " + run.quality_summary;
     return line + warnings_of(run);
   }
   std::string reason = run.refusal_reason;

@@ -329,13 +329,14 @@ void write_pass_outputs(Run& run) {
   if (result.any_failed) stop_program(1, "Return code 1");
 }
 
-void process_profile(Run& run) {
+void process_profile(Run& run, CoastlineCache& coastline) {
   StationHeader& h = run.header;
   h.vertical_code = upper_cased(std::string(1, h.vertical_code))[0];
   if (h.vertical_code == 'D') pressure_to_depth(run);
   // The quality checks see the levels in metres; a refused pass still asks
   // its questions, in their order, since stored answers feed them.
-  const bool quality_passed = h.level_count <= 1 || run_quality_stage(run, PositionAtSea{});
+  const bool quality_passed =
+      h.level_count <= 1 || run_quality_stage(run, test_position_at_sea(run, coastline));
   if (h.level_count > 1) {
     select_inflection_points(run, kMaxPoints);
     if (ask_yes_no(run, "Plot profiles")) run_profile_view(run);
@@ -365,6 +366,7 @@ int run_main_sequence(Run& run) {
   bool have_name = run.argument_count > 1 && run.arguments.size() > 1 &&
                    !std::string_view(run.arguments[1]).starts_with(kModeWord);
   bool first_prompt = true;
+  CoastlineCache coastline;  // read once, at the first position tested
   for (;;) {
     // Input selection.
     if (!have_name) {
@@ -452,7 +454,7 @@ int run_main_sequence(Run& run) {
           h.status = 1;
         }
       }
-      if (h.status == 0) process_profile(run);
+      if (h.status == 0) process_profile(run, coastline);
       else if (h.level_count < 2) note_levels_refusal(run);
       else note_refusal(run, "the input file was refused");
       if (!ask_yes_no(run, "Change tolerences and/or limits")) break;

@@ -97,6 +97,26 @@ void drop_bad_levels(Run& run, QcResult& r) {
 
 }  // namespace
 
+PositionAtSea test_position_at_sea(Run& run, CoastlineCache& cache) {
+  std::string reason;
+  const auto off = parse_qc_tests_off(run.settings.qc_tests_off, reason);
+  if (off && off->off(QcTest::position_at_sea)) return {};
+  if (!cache.tried) {
+    cache.tried = true;
+    std::string why;
+    if (const NetcdfApi* api = load_netcdf(why))
+      cache.coastline = read_coastline(*api, run.settings.qc_coastline, why);
+    else
+      why += " (Debian package " + std::string(kNetcdfPackage) + ")";
+    if (!cache.coastline)
+      write_record(run.console(), " Position at sea not evaluated: no coastline (Debian package " +
+                                      std::string(kCoastlinePackage) + "): " + why);
+  }
+  if (!cache.coastline) return {};
+  const CastFacts facts = cast_facts(run);
+  return position_at_sea(*cache.coastline, facts.latitude.decimal, facts.longitude.decimal);
+}
+
 bool run_quality_stage(Run& run, const PositionAtSea& position) {
   const int n = run.header.level_count;
   const std::span<const float> depth(run.profile.depth_column.data(), static_cast<std::size_t>(n));

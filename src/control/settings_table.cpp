@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "control/setting_values.h"
+#include "qc/coastline.h"
 #include "qc/quality_checks.h"
 
 namespace profsnd {
@@ -91,6 +92,9 @@ const SettingRow kSettingRows[] = {
     {"qc-land-distance", "", "", T::whole, 0, 1000, "", "2",
      [](RunSettings& s) { return SettingSlot{.code = &s.qc_land_km}; },
      "a position farther inland than this many km is on land"},
+    {"qc-coastline", "", "", T::text, 0, 0, "", kCoastlineFile,
+     [](RunSettings& s) { return text(s.qc_coastline); },
+     "the GSHHG shoreline of the position test (Debian package gmt-gshhg-low)"},
 };
 
 bool all_digits(std::string_view text) {

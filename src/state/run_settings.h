@@ -69,6 +69,9 @@ struct RunSettings {
   std::string qc_tests_off;
   // A position farther inland than this (km) is on land.
   std::uint16_t qc_land_km = 2;
+  // The binned GSHHG shoreline of the position test (the intermediate
+  // resolution of the Debian package gmt-gshhg-low).
+  std::string qc_coastline = "/usr/share/gmt-gshhg/binned_GSHHS_i.nc";
 };
 
 // What the platform needs to know of the environment it runs in, read with

@@ -116,7 +116,7 @@ TEST(OutputFiles, ALinkedReportIsReplacedAtItsFile) {
   EXPECT_EQ(read_text(dir.file("spool/P.png")).substr(0, 8), "\x89PNG\r\n\x1a\n");
   EXPECT_EQ(files_in(dir.file("spool")), (std::vector<std::string>{"P.png", "TESAC.DAT"}));
   EXPECT_EQ(outcome_line(r.errors),
-            "profsnd: WORKED.TXT: report TESAC.DAT and picture P.png, 2 levels 2.0-1000.0 m");
+            "profsnd: WORKED.TXT: report TESAC.DAT and picture P.png, 2 levels 2.0-1000.0 m; quality: position 11 km inland");
 }
 
 // A small file system in memory, filled up; mounting one needs root and a

@@ -31,7 +31,8 @@ void copy_casts(const TempDir& dir) {
 }
 
 
-const std::string kReportLevels = ", 2 levels 2.0-1000.0 m";
+// WORKED.TXT's position lies 11 km inside New Brunswick.
+const std::string kReportLevels = ", 2 levels 2.0-1000.0 m; quality: position 11 km inland";
 
 // A folder of casts run one by one with the settings file's picture gives a
 // picture for each report, named after it; an option names another file and

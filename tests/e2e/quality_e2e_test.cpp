@@ -83,6 +83,45 @@ TEST(QualityActions, ASpikeIsListedDroppedOrRefused) {
   EXPECT_EQ(last_line(refuse.errors), "profsnd: SPIKE.TXT: no report: quality: 1 level flagged bad at 50.0 m");
 }
 
+// WORKED.TXT was taken at 45 30 N 065 30 W, 11 km inside New Brunswick.
+TEST(QualityActions, APositionOnLandUnderEachAction) {
+  TempDir dir;
+  dir.write("WORKED.TXT", read_text(source_path("tests/fixtures/tesac/WORKED.TXT")));
+  const std::string record = "Position 11 km inland (more than 2 km): flagged probably bad\n";
+  for (const char* action : {"flag", "drop"}) {
+    SCOPED_TRACE(action);
+    auto r = run_on(dir, "WORKED.TXT", {"--qc-action", action});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(has(r.output, record)) << r.output;
+    EXPECT_TRUE(last_line(r.errors).ends_with(", 2 levels 2.0-1000.0 m; quality: position 11 km inland"))
+        << r.errors;
+  }
+  std::filesystem::remove(dir.file("OUT.TES"));
+  auto refuse = run_on(dir, "WORKED.TXT", {"--qc-action", "refuse"});
+  EXPECT_EQ(refuse.exit_code, 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.TES")));
+  EXPECT_EQ(last_line(refuse.errors), "profsnd: WORKED.TXT: no report: quality: position 11 km inland");
+
+  // A farther land distance takes the position as at sea.
+  dir.write("profsnd.conf", "qc-land-distance = 20\n");
+  auto farther = run_on(dir, "WORKED.TXT", {"--qc-action", "refuse"});
+  EXPECT_EQ(farther.exit_code, 0) << farther.errors;
+  EXPECT_FALSE(has(farther.errors, "quality"));
+}
+
+// Without the shoreline the position is not evaluated, said once.
+TEST(QualityActions, WithoutTheCoastlineThePositionIsNotEvaluated) {
+  TempDir dir;
+  dir.write("WORKED.TXT", read_text(source_path("tests/fixtures/tesac/WORKED.TXT")));
+  dir.write("profsnd.conf", "qc-coastline = /nonexistent/binned_GSHHS_i.nc\n");
+  auto r = run_on(dir, "WORKED.TXT", {"--qc-action", "refuse"});
+  EXPECT_EQ(r.exit_code, 0) << r.errors;
+  EXPECT_TRUE(has(r.output, "Position at sea not evaluated: no coastline (Debian package gmt-gshhg-low): "
+                            "/nonexistent/binned_GSHHS_i.nc: No such file or directory\n"))
+      << r.output;
+  EXPECT_FALSE(has(r.errors, "quality"));
+}
+
 // Every real cast of the repository with what the checks flag in it, as the
 // batch outcome line says it; an empty text: nothing flagged.
 TEST(QualityActions, TheRealCastsFlagWhatTheirTableSays) {
@@ -99,7 +138,7 @@ TEST(QualityActions, TheRealCastsFlagWhatTheirTableSays) {
       {"tests/fixtures/edf/mk21/XBT.EDF", ""},
       {"tests/fixtures/edf/mk21/oce_xbt.edf", ""},
       {"tests/fixtures/layouts/DOWNCAST.CNV", ""},
-      {"tests/fixtures/layouts/MK130T07.XBT", ""},
+      {"tests/fixtures/layouts/MK130T07.XBT", "position 6 km inland"},
       {"tests/fixtures/layouts/MK150.CTD", ""},
       {"tests/fixtures/layouts/XCTD-0S1120220617_1m.CTD", "1 level flagged bad at 76.0 m"},
       {"tests/fixtures/layouts/XCTD-SZ07120220620_all.CTD", ""},

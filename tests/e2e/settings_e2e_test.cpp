@@ -228,7 +228,7 @@ TEST(SteeredBatch, QuietLeavesOnlyTheOutcomeLine) {
   auto r = run_profsnd({"-q", "--batch", "WORKED.TXT", "M", "N", "CALL", "OUT.TES"}, "", dir.path());
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.output, "");
-  EXPECT_TRUE(std::regex_match(r.errors, std::regex(R"(profsnd: WORKED\.TXT: report OUT\.TES, \d+ levels .* m\n)")))
+  EXPECT_TRUE(std::regex_match(r.errors, std::regex(R"(profsnd: WORKED\.TXT: report OUT\.TES, \d+ levels .* m; quality: position 11 km inland\n)")))
       << r.errors;
 }
 
@@ -238,7 +238,7 @@ TEST(BatchOutcome, TheLastLineSaysWhatTheRunMadeOrWhyNot) {
     int exit_code;
     std::string line;  // the whole line, or its start when it ends in "..."
   } cases[] = {
-      {{"WORKED.TXT", "M", "N", "CALL", "OUT.DAT"}, 0, "profsnd: WORKED.TXT: report OUT.DAT, 2 levels 2.0-1000.0 m"},
+      {{"WORKED.TXT", "M", "N", "CALL", "OUT.DAT"}, 0, "profsnd: WORKED.TXT: report OUT.DAT, 2 levels 2.0-1000.0 m; quality: position 11 km inland"},
       {{kFreshWater, "X", "X", "CALL", "OUT.DAT"}, 1, "profsnd: BED0302.CNV: no report: cut by Minimum salinity ..."},
       {{kBlankPosition, "X", "X", "CALL", "OUT.DAT"}, 1, "profsnd: " + std::string(kBlankPosition) + ": no report: no valid position"},
       {{"SPIKES.TXT", "M", "N", "CALL", "OUT.DAT"}, 1, "profsnd: SPIKES.TXT: no report: too many spikes: a tolerance past 4.0"},
@@ -286,14 +286,14 @@ TEST(BatchOutcome, AReportAndItsMessage) {
   auto r = run_profsnd({"--batch", "--bufr", "WORKED.TXT", "M", "N", "CALL", "OUT.DAT"}, "", dir.path());
   ASSERT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(outcome_of(r), "profsnd: WORKED.TXT: report OUT.DAT and message OUT.DAT.bufr, 2 levels "
-                           "2.0-1000.0 m; centre 65535 (missing) sent, set bufr-centre");
+                           "2.0-1000.0 m; quality: position 11 km inland; centre 65535 (missing) sent, set bufr-centre");
   EXPECT_TRUE(has(r.output, "BUFR: originating centre 65535 (missing) sent; the bufr-centre setting "
                             "gives the ship's centre.\nBUFR output is: OUT.DAT.bufr\n"))
       << r.output;
   dir.write("profsnd.conf", "bufr-centre = 78\n");
   r = run_profsnd({"--batch", "--bufr", "WORKED.TXT", "M", "N", "CALL", "OUT.DAT"}, "", dir.path());
   ASSERT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_EQ(outcome_of(r), "profsnd: WORKED.TXT: report OUT.DAT and message OUT.DAT.bufr, 2 levels 2.0-1000.0 m");
+  EXPECT_EQ(outcome_of(r), "profsnd: WORKED.TXT: report OUT.DAT and message OUT.DAT.bufr, 2 levels 2.0-1000.0 m; quality: position 11 km inland");
   EXPECT_FALSE(has(r.output, "originating centre")) << r.output;
 }
 
@@ -317,7 +317,7 @@ TEST(BatchOutcome, AReportOfOneLevelIsAReport) {
   dir.write("profsnd.conf", "bufr-centre = 78\n");
   auto r = run_profsnd({"--batch", "--bufr", "TWO.TXT", "M", "N", "SHIP1", "O.TES"}, "", dir.path());
   ASSERT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_EQ(outcome_of(r), "profsnd: TWO.TXT: report O.TES and message O.TES.bufr, 1 level 2.0-2.0 m");
+  EXPECT_EQ(outcome_of(r), "profsnd: TWO.TXT: report O.TES and message O.TES.bufr, 1 level 2.0-2.0 m; quality: position 11 km inland");
 }
 
 // A message asked for and not made is said after the report: for want of
@@ -329,7 +329,7 @@ TEST(BatchOutcome, AReportWithoutItsMessageSaysWhy) {
   auto r = run_profsnd({"--batch", "--bufr", "WORKED.TXT", "M", "N", "", "OUT.DAT"}, "", dir.path());
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(outcome_of(r),
-            "profsnd: WORKED.TXT: report OUT.DAT, 2 levels 2.0-1000.0 m; no message: no call sign "
+            "profsnd: WORKED.TXT: report OUT.DAT, 2 levels 2.0-1000.0 m; quality: position 11 km inland; no message: no call sign "
             "or wmo-platform-id");
 
   testing::ProfsndProcess::Options options;
@@ -338,7 +338,7 @@ TEST(BatchOutcome, AReportWithoutItsMessageSaysWhy) {
                               dir.path(), options);
   EXPECT_EQ(run.wait(), 1) << run.output();
   // Standard error comes last on the process's one output pipe.
-  EXPECT_TRUE(run.output().ends_with("profsnd: WORKED.TXT: report OUT.DAT, 2 levels 2.0-1000.0 m; "
+  EXPECT_TRUE(run.output().ends_with("profsnd: WORKED.TXT: report OUT.DAT, 2 levels 2.0-1000.0 m; quality: position 11 km inland; "
                                      "no message: BUFR file not written: File too large\n"))
       << run.output();
 }

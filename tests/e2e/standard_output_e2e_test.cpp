@@ -42,7 +42,7 @@ TEST(StandardOutput, AWriteThatFailsIsAnErrorWithItsReason) {
   // The report itself was written, and the outcome line is still the last.
   std::string errors;
   run_into_full_disk(dir, "--batch WORKED.TXT M N CALL OUT.DAT", errors);
-  EXPECT_TRUE(errors.ends_with("profsnd: WORKED.TXT: report OUT.DAT, 2 levels 2.0-1000.0 m\n")) << errors;
+  EXPECT_TRUE(errors.ends_with("profsnd: WORKED.TXT: report OUT.DAT, 2 levels 2.0-1000.0 m; quality: position 11 km inland\n")) << errors;
   // --quiet writes nothing there.
   EXPECT_EQ(run_into_full_disk(dir, "--batch --quiet WORKED.TXT M N CALL OUT.DAT", errors), 0) << errors;
 }
