@@ -57,7 +57,10 @@ void list_directory(Run& run, std::string_view pattern) {
 
 void ask_drop_number(Run& run) {
   write_prompt(run.console(), " Enter drop number ");
-  std::string answer = read_answer(run.console(), 80);
+  // The drop number given for the run (--drop-number) answers as if typed.
+  const std::string& given = run.settings.drop_number;
+  if (!given.empty()) write_record(run.console(), " " + given);
+  std::string answer = given.empty() ? read_answer(run.console(), 80) : given;
   auto v = read_i_field(std::string_view(answer).substr(0, std::min<std::size_t>(3, answer.size())));
   if (!v) fatal_stop("Conversion error in the drop number \"" + answer + "\".");
   run.config.drop_number() = static_cast<std::int16_t>(*v);

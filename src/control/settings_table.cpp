@@ -49,6 +49,10 @@ const SettingRow kSettingRows[] = {
     {"position", "position", "", T::position, 0, 0, "", "",
      [](RunSettings& s) { return text(s.position); },
      "the position of a cast whose file has none: \"47 30.5 N 010 15.2 E\"", false},
+    // The question reads three columns.
+    {"drop-number", "drop-number", "", T::whole, 0, 999, "", "",
+     [](RunSettings& s) { return text(s.drop_number); },
+     "the drop number of a TSK file, the answer to its question (0 to 999)"},
     {"bufr", "bufr", "PROFSND_BUFR", T::yes_no, 0, 0, "", "no",
      [](RunSettings& s) { return SettingSlot{.on = &s.write_bufr}; },
      "a WMO BUFR message beside every report (needs libeccodes0)"},

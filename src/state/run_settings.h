@@ -41,6 +41,10 @@ struct RunSettings {
   // The answer to the typed-position question (--position), used only when
   // the file has no readable position; empty when none.
   std::string position;
+  // The answer to the drop-number question of a TSK file (--drop-number,
+  // drop-number); empty when none: the question is asked, and a batch run's
+  // ENTER leaves the message without a drop number.
+  std::string drop_number;
   // A BUFR message beside every report (--bufr, PROFSND_BUFR=1, bufr).
   bool write_bufr = false;
   // The picture of the cast drawn after every report (--picture, picture):

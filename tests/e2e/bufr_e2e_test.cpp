@@ -162,10 +162,20 @@ TEST(BufrEndToEnd, XctdTemplateWhereTheLibraryHasIt) {
     std::map<std::string, std::string> env;
     const char* sequence;
     const char* tables;
+    std::vector<std::string> lines;  // besides the ship and the position
   };
   const Case cases[] = {
-      {"overlay", {{"ECCODES_EXTRA_DEFINITION_PATH", overlay.path()}}, "315006", "42"},
-      {"installed tables", {}, "315007", "39"},
+      {"overlay", {{"ECCODES_EXTRA_DEFINITION_PATH", overlay.path()}}, "315006", "42",
+       // The first level's qualifiers, its depth in centimetres, the probe.
+       {"#3#qualifierForGtsppQualityFlag=13", "#4#qualifierForGtsppQualityFlag=11",
+        "#5#qualifierForGtsppQualityFlag=12", "#2#depthBelowWaterSurface=2",
+        "#2#instrumentSerialNumberForWaterTemperatureProfile=\"04061234\"",
+        "instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement=741",
+        "softwareVersionNumber=\"profsnd0.3.0\"",
+        "methodOfWaterTemperatureAndOrOrSalinityMeasurement=MISSING"}},
+      {"installed tables", {}, "315007", "39",
+       {"observationSequenceNumber=18", "#2#methodOfWaterTemperatureAndOrOrSalinityMeasurement=4",
+        "#3#instrumentSerialNumberForWaterTemperatureProfile=\"04061234\""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,7 +196,30 @@ TEST(BufrEndToEnd, XctdTemplateWhereTheLibraryHasIt) {
           std::string("shipOrMobileLandStationIdentifier=\"SHIP1\""),
           std::string("latitude=35.1708"), std::string("longitude=140.508")})
       EXPECT_TRUE(has_line(dump, line)) << line << "\n" << dump.substr(0, 3000);
+    for (const std::string& line : c.lines)
+      EXPECT_TRUE(has_line(dump, line)) << line << "\n" << dump.substr(0, 5000);
     EXPECT_EQ(dump.find("ECCODES ERROR"), std::string::npos) << dump.substr(0, 3000);
+  }
+}
+
+// A TSK cast's drop number in a batch run: the option's, else none (the
+// question's ENTER is no drop number, whatever CFSYS.CFG keeps).
+TEST(BufrEndToEnd, TskDropNumberFromTheOptionElseMissing) {
+  for (const char* drop : {"18", ""}) {
+    SCOPED_TRACE(drop);
+    TempDir dir;
+    copy_fixture(dir, "tests/fixtures/startup/XCTD1.CSV");
+    std::vector<std::string> args = {"--batch", "--bufr"};
+    if (*drop) args.insert(args.end(), {"--drop-number", drop});
+    args.insert(args.end(), {"XCTD1.CSV", "X", "X", "SHIP1", "OUT.DAT"});
+    auto r = run_profsnd(args, "", dir.path());
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    if (*drop) {
+      EXPECT_TRUE(has_line(r.output, "Enter drop number 18")) << r.output;
+    }
+    const std::string dump = output_of("bufr_dump -p '" + dir.file("OUT.DAT.bufr") + "' 2>&1");
+    EXPECT_TRUE(has_line(dump, std::string("observationSequenceNumber=") + (*drop ? drop : "MISSING")))
+        << dump.substr(0, 3000);
   }
 }
 
