@@ -80,6 +80,43 @@ TEST(CommandLineE2e, HelpAndVersionOptionsAnswerAndExitZero) {
   EXPECT_NE(other.errors.find("--input.txt"), std::string::npos);
 }
 
+// The options as getopt_long takes them, through the real program: a
+// refusal is one line on standard error with exit code 2, before anything
+// is read or written.
+TEST(CommandLineE2e, OptionsAsGetoptLongTakesThem) {
+  TempDir dir;
+  copy_fixture(dir, "CAST.TXT");
+  const struct {
+    std::vector<std::string> args;
+    int exit_code;
+    const char* output_start;
+    const char* errors;
+  } cases[] = {
+      {{"-V"}, 0, "profsnd ", ""},
+      {{"--vers"}, 0, "profsnd ", ""},
+      {{"-h"}, 0, "Usage: profsnd", ""},
+      {{"-x", "CAST.TXT"}, 2, "", "profsnd: unknown option -x. Try 'profsnd --help'.\n"},
+      {{"--batch=yes", "CAST.TXT"}, 2, "", "profsnd: option --batch takes no value: --batch=yes. Try 'profsnd --help'.\n"},
+      {{"--c", "x", "CAST.TXT"}, 2, "", "profsnd: ambiguous option --c (--config, --call-sign). Try 'profsnd --help'.\n"},
+      {{"CAST.TXT", "M", "Y", "CALL", "OUT.DAT", ".01", ".04", "extra"}, 2, "",
+       "profsnd: a word after G: extra (the arguments are A to G). Try 'profsnd --help'.\n"},
+      {{"-q", "CAST.TXT"}, 2, "", "profsnd: --quiet is for batch runs (with --batch). Try 'profsnd --help'.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    auto r = run_profsnd(c.args, "", dir.path());
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.errors;
+    EXPECT_EQ(r.output.rfind(c.output_start, 0), 0u) << r.output;
+    EXPECT_EQ(r.errors, c.errors);
+  }
+  // Abbreviations, --name=value and -- before a name that starts with a dash.
+  dir.write("-CAST.TXT", read_text(dir.file("CAST.TXT")));
+  auto r = run_profsnd({"--bat", "-q", "--call=dbbh", "--", "-CAST.TXT", "M", "Y"}, "", dir.path());
+  EXPECT_EQ(r.exit_code, 0) << r.errors;
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(r.errors.rfind("profsnd: -CAST.TXT: report ", 0), 0u) << r.errors;
+}
+
 // An option after the positional words ends the run before any question:
 // taken as a setting, a misplaced --batch would leave a script's run
 // waiting for answers.
