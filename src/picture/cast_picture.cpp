@@ -20,6 +20,7 @@ constexpr double kMarkSize = 4.2;
 // A PDF page of 8 x 10 inches (576 x 720 points), which prints whole on A4
 // and on Letter; the layout's 800 x 1000 units are scaled to it.
 constexpr double kPdfPageScale = 0.72;
+constexpr double kPanelsPdfWidth = 792;  // points: 11 inches
 
 void use_pen(CairoCanvas& c, const Pen& pen) {
   c.set_colour(pen.colour.r, pen.colour.g, pen.colour.b);
@@ -125,6 +126,32 @@ void draw_curve(CairoCanvas& c, const Curve& curve) {
   }
 }
 
+void draw_panels(CairoCanvas& c, const CastPictureLayout& p, const SidePanels& s) {
+  c.clip(s.density_left, p.frame_top, s.density_right - s.density_left, p.frame_bottom - p.frame_top);
+  draw_curve(c, s.density_curve);
+  c.unclip();
+  c.clip(s.ts_left, s.ts_top, s.ts_right - s.ts_left, s.ts_bottom - s.ts_top);
+  use_pen(c, s.isopycnal_pen);
+  for (const Isopycnal& line : s.isopycnals)
+    for (const auto& run : line.runs) {
+      c.move_to(run.front().x, run.front().y);
+      for (std::size_t i = 1; i < run.size(); ++i) c.line_to(run[i].x, run[i].y);
+      c.stroke();
+    }
+  draw_curve(c, s.ts_curve);
+  c.unclip();
+  for (const Isopycnal& line : s.isopycnals) draw_label(c, line.label);
+
+  use_pen(c, p.frame_pen);
+  c.rectangle(s.density_left, p.frame_top, s.density_right - s.density_left, p.frame_bottom - p.frame_top);
+  c.stroke();
+  c.rectangle(s.ts_left, s.ts_top, s.ts_right - s.ts_left, s.ts_bottom - s.ts_top);
+  c.stroke();
+  draw_axis(c, s.density, p.frame_pen);
+  draw_axis(c, s.ts_salinity, p.frame_pen);
+  draw_axis(c, s.ts_temperature, p.frame_pen);
+}
+
 void draw_layout(CairoCanvas& c, const CastPictureLayout& p) {
   c.set_colour(1, 1, 1);
   c.paint();
@@ -151,6 +178,8 @@ void draw_layout(CairoCanvas& c, const CastPictureLayout& p) {
   draw_axis(c, p.depth, p.frame_pen);
   draw_axis(c, p.temperature, p.frame_pen);
   if (p.salinity) draw_axis(c, *p.salinity, p.frame_pen);
+
+  if (p.panels) draw_panels(c, p, *p.panels);
 
   for (const Label& l : p.title) draw_label(c, l);
   for (const LegendEntry& e : p.legend) {
@@ -187,13 +216,18 @@ std::string draw_cast_picture(const Run& run, PictureFormat format, std::string&
     return {};
   }
   const bool png = format == PictureFormat::png;
+  const bool panels = picture_has_panels(run);
   const CastPictureLayout layout =
-      lay_out_cast_picture(run, kPictureWidth, kPictureHeight, png ? 1.0 : kVectorResolution);
+      lay_out_cast_picture(run, panels ? kPanelsWidth : kPictureWidth, kPictureHeight,
+                           png ? 1.0 : kVectorResolution, panels);
   const CairoCanvas::Kind kind = png                            ? CairoCanvas::Kind::png
                                  : format == PictureFormat::svg ? CairoCanvas::Kind::svg
                                                                 : CairoCanvas::Kind::pdf;
+  // The panels' page in landscape: 11 inches wide, which prints whole on A4
+  // and on Letter turned.
+  const double pdf_scale = panels ? kPanelsPdfWidth / kPanelsWidth : kPdfPageScale;
   CairoCanvas canvas(*api, kind, layout.width, layout.height,
-                     kind == CairoCanvas::Kind::pdf ? kPdfPageScale : 1.0);
+                     kind == CairoCanvas::Kind::pdf ? pdf_scale : 1.0);
   canvas.set_title(picture_title(layout.fields));
   draw_layout(canvas, layout);
   return canvas.finish(why);

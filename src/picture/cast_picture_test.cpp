@@ -17,6 +17,7 @@
 #include "profile/instrument_readers.h"
 #include "profile/pressure_to_depth.h"
 #include "plot/profile_plot.h"
+#include "qc/seawater.h"
 #include "qc/inflection_points.h"
 #include "testkit/test_run.h"
 
@@ -603,6 +604,76 @@ TEST(CastPicture, RealCastsCtdXctdAndXbt) {
     EXPECT_EQ(find_colour(px, kSalinityColour, 0, px.height).count, 0);
     EXPECT_GT(find_in_frame(px, kTemperatureColour, layout).count, 300);
   }
+}
+
+// With picture-layout = panels: potential density against the profile's
+// depth axis and the T-S diagram with its isopycnals beside the profile,
+// which keeps its place; a cast without salinity keeps the single panel.
+TEST(CastPictureLayout, PanelsOfPotentialDensityAndTheTsDiagram) {
+  TestRun t;
+  fill_fixed_cast(t.run);
+  t.run.settings.picture_panels = true;
+  ASSERT_TRUE(picture_has_panels(t.run));
+  const CastPictureLayout single = lay_out_cast_picture(t.run);
+  EXPECT_FALSE(single.panels);
+  const CastPictureLayout p = lay_out_cast_picture(t.run, kPanelsWidth, kPictureHeight, 1.0, true);
+  ASSERT_TRUE(p.panels);
+  const SidePanels& s = *p.panels;
+  EXPECT_EQ(p.frame_right, single.frame_right);
+  EXPECT_GT(s.density_left, p.frame_right);
+  EXPECT_GT(s.ts_left, s.density_right);
+  EXPECT_LE(s.ts_right, p.width);
+  EXPECT_EQ(s.density.title.text, "\u03c3\u03b8 (kg/m\u00b3)");
+  EXPECT_EQ(s.ts_temperature.title.text, "Potential temperature \u03b8 (\u00b0C)");
+  // The first level's potential density (34.9 and 28 degrees at 2 m: about
+  // 22.3 kg/m^3 by EOS-80), placed on its scale and at its depth.
+  ASSERT_EQ(s.density_curve.runs.size(), 1u);
+  const PicturePoint top = s.density_curve.runs[0].front();
+  const double expected = sigma_theta(34.9, t68_from_t90(28.0), 2.0);
+  EXPECT_NEAR(expected, 22.3, 0.05);
+  const TickScale& d = s.density.scale;
+  EXPECT_NEAR(top.x, s.density_left + 12 + (expected - d.first) / (d.last - d.first) * (s.density_right - s.density_left - 24), 0.01);
+  EXPECT_NEAR(top.y, p.depth.ticks.front().position + (p.depth.ticks.back().position - p.depth.ticks.front().position) * 2 / 1000, 0.01);
+  for (const auto& run : s.density_curve.runs)
+    for (const PicturePoint& q : run) {
+      EXPECT_GE(q.x, s.density_left);
+      EXPECT_LE(q.x, s.density_right);
+    }
+  ASSERT_EQ(s.ts_curve.runs.size(), 1u);
+  EXPECT_EQ(s.ts_curve.runs[0].size(), 6u);
+  for (const PicturePoint& q : s.ts_curve.runs[0]) {
+    EXPECT_GE(q.x, s.ts_left);
+    EXPECT_LE(q.x, s.ts_right);
+    EXPECT_GE(q.y, s.ts_top);
+    EXPECT_LE(q.y, s.ts_bottom);
+  }
+  // Isopycnals at round values, labelled, each point on its sigma-theta.
+  ASSERT_GE(s.isopycnals.size(), 3u);
+  for (const Isopycnal& line : s.isopycnals) {
+    EXPECT_EQ(line.label.text, fixed_decimals(line.sigma, s.isopycnals.size() > 1 &&
+                                                               std::fmod(line.sigma, 1.0) == 0 ? 0 : 1));
+    const PicturePoint q = line.runs.front().front();
+    const TickScale& sal = s.ts_salinity.scale;
+    const TickScale& th = s.ts_temperature.scale;
+    const double salinity = sal.first + (q.x - s.ts_left - 12) / (s.ts_right - s.ts_left - 24) * (sal.last - sal.first);
+    const double theta = th.first + (s.ts_bottom - 12 - q.y) / (s.ts_bottom - s.ts_top - 24) * (th.last - th.first);
+    EXPECT_NEAR(sigma_theta(salinity, t68_from_t90(theta), 0), line.sigma, 0.01) << line.sigma;
+  }
+  std::string why;
+  const std::string pdf = draw_cast_picture(t.run, PictureFormat::pdf, why);
+  ASSERT_FALSE(pdf.empty()) << why;
+  keep("panels.pdf", pdf);
+  keep("panels.png", picture_of(t.run, PictureFormat::png));
+  TempDir dir;
+  const std::string text = pdf_text(dir, pdf);
+  for (const char* part : {"\u03c3\u03b8 (kg/m\u00b3)", "Potential temperature", "\u03c3\u03b8 and isopycnals (EOS-80)"})
+    EXPECT_NE(text.find(part), std::string::npos) << part << " not in:\n" << text;
+  // The page in landscape, 11 inches wide.
+  EXPECT_NE(pdf.find("/MediaBox [ 0 0 792 528 ]"), std::string::npos);
+
+  t.run.temperature_only = true;
+  EXPECT_FALSE(picture_has_panels(t.run));
+  EXPECT_FALSE(lay_out_cast_picture(t.run, kPanelsWidth, kPictureHeight, 1.0, true).panels);
 }
 
 }  // namespace

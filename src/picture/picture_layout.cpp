@@ -11,6 +11,7 @@
 #include "cast/cast_facts.h"
 #include "plot/profile_plot.h"
 #include "profile/pressure_to_depth.h"
+#include "qc/seawater.h"
 #include "platform/unicode_text.h"
 #include "qc/inflection_points.h"
 
@@ -496,6 +497,181 @@ int place_legend(CastPictureLayout& p, std::vector<LegendItem>& items, double fi
   return items.empty() ? 0 : row + 1;
 }
 
+// The panels' places: the density panel beside the profile's frame, the
+// T-S diagram, square, beside it.
+constexpr double kDensityLeft = kPictureWidth + 30;
+constexpr double kDensityWidth = 200;
+constexpr double kTsGap = 80;
+constexpr double kTsSize = 360;
+constexpr double kIsopycnalSamples = 120;
+constexpr double kSigmaMinSpan = 0.1;  // kg/m^3
+
+// A horizontal axis from left to right along edge: ticks outside, labels
+// beyond them (above or below), the title beyond those.
+Axis horizontal_axis(const TickScale& scale, double left, double right, double edge, bool above,
+                     std::string title, Colour colour) {
+  Axis a;
+  a.scale = scale;
+  const double out = above ? -1 : 1;
+  for (const Tick& t : scale.ticks) {
+    AxisTick tick;
+    tick.value = t.value;
+    tick.position = place(scale, t.value, left + kValueInset, right - kValueInset);
+    tick.mark = {{tick.position, edge}, {tick.position, edge + out * kTickLength}};
+    const double baseline = above ? edge - kTickLength - 5 : edge + kTickLength + 15;
+    tick.label = text_label(with_minus(t.label), tick.position, baseline, kTickFont, Label::Align::centre);
+    a.ticks.push_back(std::move(tick));
+  }
+  a.title = text_label(std::move(title), (left + right) / 2,
+                       above ? edge - kTickLength - 27 : edge + kTickLength + 40, kAxisTitleFont,
+                       Label::Align::centre, colour);
+  a.title.bold = true;
+  return a;
+}
+
+double sigma_x(const SidePanels& s, double sigma) {
+  return place(s.density.scale, sigma, s.density_left + kValueInset, s.density_right - kValueInset);
+}
+double ts_x(const SidePanels& s, double salinity) {
+  return place(s.ts_salinity.scale, salinity, s.ts_left + kValueInset, s.ts_right - kValueInset);
+}
+double ts_y(const SidePanels& s, double theta) {
+  return place(s.ts_temperature.scale, theta, s.ts_bottom - kValueInset, s.ts_top + kValueInset);
+}
+
+// The potential temperature (ITS-90 as the picture writes temperatures)
+// whose sigma-theta at a salinity is sigma, between low and high; none
+// where the density does not pass sigma there.
+std::optional<double> theta_of_sigma(double salinity, double sigma, double low, double high) {
+  auto f = [&](double theta90) { return sigma_theta(salinity, t68_from_t90(theta90), 0) - sigma; };
+  double f_low = f(low), f_high = f(high);
+  if (!std::isfinite(f_low) || !std::isfinite(f_high) || (f_low > 0) == (f_high > 0)) return std::nullopt;
+  for (int i = 0; i < 40; ++i) {
+    const double middle = (low + high) / 2, f_middle = f(middle);
+    if ((f_middle > 0) == (f_low > 0)) {
+      low = middle;
+      f_low = f_middle;
+    } else {
+      high = middle;
+    }
+  }
+  return (low + high) / 2;
+}
+
+// Potential density against depth and the T-S diagram, from the levels
+// kept. The depth in metres stands in for the pressure in decibars (within
+// 1 % of it, which moves sigma-theta by less than 0.001 kg/m^3).
+void add_panels(CastPictureLayout& p, const Run& run, int levels, double resolution) {
+  SidePanels s;
+  const Profile& profile = run.profile;
+  const bool ipts68 = trim(run.instrument.temperature_scale) == "IPTS-68";
+  std::vector<double> sigma(static_cast<std::size_t>(levels)), theta(static_cast<std::size_t>(levels));
+  ValueRange sigma_range, theta_range;
+  for (int i = 1; i <= levels; ++i) {
+    const double salinity = profile.salinity(i), t = profile.temperature(i);
+    const double pressure = std::max(0.0, static_cast<double>(profile.depth(i)));
+    const double t68 = ipts68 ? t : t68_from_t90(t);
+    const double theta68 = potential_temperature(salinity, t68, pressure);
+    const std::size_t k = static_cast<std::size_t>(i - 1);
+    sigma[k] = sigma_theta(salinity, t68, pressure);
+    theta[k] = ipts68 ? theta68 : theta68 / 1.00024;
+    sigma_range.take(sigma[k]);
+    theta_range.take(theta[k]);
+  }
+  if (sigma_range.empty() || theta_range.empty()) return;
+
+  s.density_left = kDensityLeft;
+  s.density_right = kDensityLeft + kDensityWidth;
+  s.density = horizontal_axis(nice_ticks(sigma_range.low, sigma_range.high, kSigmaMinSpan, 4),
+                              s.density_left, s.density_right, p.frame_top, true,
+                              "\u03c3\u03b8 (kg/m\u00b3)", kInk);
+  for (const AxisTick& t : p.depth.ticks)
+    if (t.position > p.frame_top + 0.5 && t.position < p.frame_bottom - 0.5)
+      p.grid.push_back({{s.density_left, t.position}, {s.density_right, t.position}});
+  s.density_curve.pen = Pen{kInk, 1.6, {}};
+  std::vector<PicturePoint> column;
+  for (int i = 1; i <= levels; ++i) {
+    const double v = sigma[static_cast<std::size_t>(i - 1)], d = profile.depth(i);
+    if (!std::isfinite(v) || !std::isfinite(d)) {
+      if (!column.empty()) s.density_curve.runs.push_back(thin_to_rows(column, resolution));
+      column.clear();
+      continue;
+    }
+    column.push_back({sigma_x(s, v), depth_y(p, d)});
+  }
+  if (!column.empty()) s.density_curve.runs.push_back(thin_to_rows(column, resolution));
+
+  s.ts_left = s.density_right + kTsGap;
+  s.ts_right = s.ts_left + kTsSize;
+  s.ts_top = p.frame_top;
+  s.ts_bottom = p.frame_top + kTsSize;
+  const TickScale& salinity_scale = p.salinity->scale;
+  s.ts_salinity = horizontal_axis(salinity_scale, s.ts_left, s.ts_right, s.ts_bottom, false,
+                                  "Practical salinity", kSalinityColour);
+  const TickScale theta_scale = nice_ticks(theta_range.low, theta_range.high, kTemperatureMinSpan);
+  s.ts_temperature.scale = theta_scale;
+  for (const Tick& t : theta_scale.ticks) {
+    AxisTick tick;
+    tick.value = t.value;
+    tick.position = place(theta_scale, t.value, s.ts_bottom - kValueInset, s.ts_top + kValueInset);
+    tick.mark = {{s.ts_left - kTickLength, tick.position}, {s.ts_left, tick.position}};
+    tick.label = text_label(with_minus(t.label), s.ts_left - kTickLength - 4, tick.position + 4,
+                            kTickFont, Label::Align::right);
+    s.ts_temperature.ticks.push_back(std::move(tick));
+  }
+  s.ts_temperature.title = text_label("Potential temperature \u03b8 (\u00b0C)", s.ts_left - 44,
+                                      (s.ts_top + s.ts_bottom) / 2, kAxisTitleFont,
+                                      Label::Align::centre, kTemperatureColour);
+  s.ts_temperature.title.bold = true;
+  s.ts_temperature.title.upright = true;
+
+  s.ts_curve.pen = Pen{kInk, 1.4, {}};
+  std::vector<PicturePoint> points;
+  for (int i = 0; i < levels; ++i) {
+    const double salinity = profile.salinity(i + 1);
+    if (!std::isfinite(salinity) || !std::isfinite(theta[static_cast<std::size_t>(i)])) {
+      if (!points.empty()) s.ts_curve.runs.push_back(points);
+      points.clear();
+      continue;
+    }
+    points.push_back({ts_x(s, salinity), ts_y(s, theta[static_cast<std::size_t>(i)])});
+  }
+  if (!points.empty()) s.ts_curve.runs.push_back(points);
+
+  // Isopycnals at round values of sigma-theta across the diagram's box.
+  ValueRange box;
+  for (double salinity : {salinity_scale.first, salinity_scale.last})
+    for (double t : {theta_scale.first, theta_scale.last})
+      box.take(sigma_theta(salinity, t68_from_t90(t), 0));
+  s.isopycnal_pen = Pen{{0.55, 0.55, 0.55}, 0.8, {}};
+  if (!box.empty()) {
+    const TickScale levels_of_sigma = nice_ticks(box.low, box.high, kSigmaMinSpan, 8);
+    for (const Tick& t : levels_of_sigma.ticks) {
+      Isopycnal line;
+      line.sigma = t.value;
+      std::vector<PicturePoint> run_points;
+      for (int k = 0; k <= kIsopycnalSamples; ++k) {
+        const double salinity = salinity_scale.first +
+                                (salinity_scale.last - salinity_scale.first) * k / kIsopycnalSamples;
+        const auto th = theta_of_sigma(salinity, t.value, theta_scale.first, theta_scale.last);
+        if (!th) {
+          if (!run_points.empty()) line.runs.push_back(run_points);
+          run_points.clear();
+          continue;
+        }
+        run_points.push_back({ts_x(s, salinity), ts_y(s, *th)});
+      }
+      if (!run_points.empty()) line.runs.push_back(run_points);
+      if (line.runs.empty()) continue;
+      const PicturePoint end = line.runs.back().back();
+      line.label = text_label(with_minus(t.label), std::min(end.x + 3, s.ts_right - 2),
+                              std::max(end.y - 3, s.ts_top + 10), 9, Label::Align::left, kQuiet);
+      s.isopycnals.push_back(std::move(line));
+    }
+  }
+  p.panels = std::move(s);
+}
+
 }  // namespace
 
 std::string picture_title(const TitleFields& f) {
@@ -551,8 +727,12 @@ std::vector<PicturePoint> thin_to_rows(const std::vector<PicturePoint>& points, 
   return kept;
 }
 
+bool picture_has_panels(const Run& run) {
+  return run.settings.picture_panels && !run.temperature_only;
+}
+
 CastPictureLayout lay_out_cast_picture(const Run& run, double width, double height,
-                                       double resolution) {
+                                       double resolution, bool panels) {
   CastPictureLayout p;
   p.width = width;
   p.height = height;
@@ -594,6 +774,8 @@ CastPictureLayout lay_out_cast_picture(const Run& run, double width, double heig
   std::vector<LegendItem> items;
   items.push_back(line_item("Temperature", temperature_pen));
   if (with_salinity) items.push_back(line_item("Practical salinity", salinity_pen));
+  if (panels && with_salinity)
+    items.push_back(line_item("\u03c3\u03b8 and isopycnals (EOS-80)", Pen{kInk, 1.6, {}}));
   if (rest) items.push_back(line_item("below the cut, not in the report", rest_pen));
   if (cut) {
     p.cut_text = cut_text(run, last_kept);
@@ -612,8 +794,9 @@ CastPictureLayout lay_out_cast_picture(const Run& run, double width, double heig
     }
   }
 
+  panels = panels && with_salinity;
   p.frame_left = kLeftMargin;
-  p.frame_right = width - kRightMargin;
+  p.frame_right = (panels ? std::min(width, kPictureWidth) : width) - kRightMargin;
   p.frame_top = with_salinity ? kFrameTopWithSalinity : kFrameTopWithout;
   p.frame_pen = Pen{kInk, 1.2, {}};
   p.grid_pen = Pen{kGrid, 0.8, {}};
@@ -688,10 +871,10 @@ CastPictureLayout lay_out_cast_picture(const Run& run, double width, double heig
         profile_curve(profile, levels, true, p.salinity->scale, p, salinity_pen, resolution);
   if (rest) {
     p.rest_temperature_curve = rest_curve(run, levels, false, p.temperature.scale, p,
-                                          Pen{kRestTemperature, 1.6, {}}, resolution);
+                                          Pen{kRestTemperature, 2.2, {}}, resolution);
     if (p.salinity)
       p.rest_salinity_curve = rest_curve(run, levels, true, p.salinity->scale, p,
-                                         Pen{kRestSalinity, 1.6, {}}, resolution);
+                                         Pen{kRestSalinity, 2.2, {}}, resolution);
   }
   std::vector<int> kinds_drawn;
   add_marks(p, run, levels, kinds_drawn);
@@ -700,6 +883,7 @@ CastPictureLayout lay_out_cast_picture(const Run& run, double width, double heig
     const double y = depth_y(p, cut_depth);
     p.cut_line = Segment{{p.frame_left, y}, {p.frame_right, y}};
   }
+  if (panels && p.salinity) add_panels(p, run, levels, resolution);
   return p;
 }
 

@@ -106,6 +106,28 @@ struct TitleFields {
   std::string tolerances;  // "0.01 °C and 0.04", as the selection used them
 };
 
+// One line of equal potential density in the T-S diagram.
+struct Isopycnal {
+  double sigma = 0;
+  std::vector<std::vector<PicturePoint>> runs;
+  Label label;
+};
+
+// The panels beside the profile (picture-layout = panels): potential
+// density against the profile's depth axis, and the T-S diagram of
+// potential temperature against salinity with its isopycnals.
+struct SidePanels {
+  double density_left = 0, density_right = 0;  // the profile's top and foot
+  Axis density;                                 // sigma-theta along the top
+  Curve density_curve;
+  double ts_left = 0, ts_top = 0, ts_right = 0, ts_bottom = 0;
+  Axis ts_salinity;     // along the foot
+  Axis ts_temperature;  // potential temperature, upwards on the left
+  Curve ts_curve;
+  Pen isopycnal_pen;
+  std::vector<Isopycnal> isopycnals;
+};
+
 struct CastPictureLayout {
   double width = 0, height = 0;
   double frame_left = 0, frame_top = 0, frame_right = 0, frame_bottom = 0;
@@ -134,6 +156,7 @@ struct CastPictureLayout {
   std::optional<Segment> cut_line;
   Pen cut_pen;
   std::string cut_text;
+  std::optional<SidePanels> panels;
 };
 
 // The picture's title for a PDF's or SVG's metadata: call sign, time and
@@ -142,14 +165,23 @@ std::string picture_title(const TitleFields& f);
 
 inline constexpr double kPictureWidth = 800;
 inline constexpr double kPictureHeight = 1000;
+// The page with the panels beside the profile, which keeps its 800 units.
+inline constexpr double kPanelsWidth = 1500;
 
 // The title fields of the run's cast.
 TitleFields title_fields(const Run& run);
 
 // The layout of the run's cast on a page of width x height; the curves are
-// thinned to rows `resolution` high (thin_to_rows).
+// thinned to rows `resolution` high (thin_to_rows). With panels (and
+// salinity) the profile takes the page's first 800 units and the panels
+// the rest.
 CastPictureLayout lay_out_cast_picture(const Run& run, double width = kPictureWidth,
-                                       double height = kPictureHeight, double resolution = 1.0);
+                                       double height = kPictureHeight, double resolution = 1.0,
+                                       bool panels = false);
+
+// Whether the run's picture has the panels: the setting asks for them and
+// the cast has salinity.
+bool picture_has_panels(const Run& run);
 
 // Keeps, of each row of the page `resolution` high, the first and last
 // point and those of the least and greatest x, in their order: the curve

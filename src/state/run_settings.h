@@ -54,6 +54,9 @@ struct RunSettings {
   // The plot draws temperature and salinity on the one axis of -3 to 36
   // (plot-scales = shared) instead of salinity on a scale of its own.
   bool plot_shared_scale = false;
+  // The picture has panels of potential density and a T-S diagram beside
+  // the profile (picture-layout = panels).
+  bool picture_panels = false;
   BufrSettings bufr;
   // Sippican EDF files write the date of launch day first, dd/mm/yyyy
   // (edf-date-order = day-first), instead of month first.
