@@ -16,7 +16,7 @@
 
 #include "bufr/bufr_message.h"
 #include "testkit/bufr_tables.h"
-#include "platform/stream_console.h"
+#include "platform/console/stream_console.h"
 #include "profile/cnv_reader.h"
 #include "qc/inflection_points.h"
 #include "qc/profile_loader.h"

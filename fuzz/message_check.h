@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/eccodes_library.h"
+#include "platform/libraries/eccodes_library.h"
 #include "report_check.h"
 
 namespace profsnd::fuzzing {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/eccodes_library.h"
+#include "platform/libraries/eccodes_library.h"
 
 namespace profsnd {
 

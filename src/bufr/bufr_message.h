@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bufr/bufr_layout.h"
-#include "platform/eccodes_library.h"
+#include "platform/libraries/eccodes_library.h"
 #include "state/run.h"
 
 namespace profsnd {

@@ -12,7 +12,7 @@
 
 #include "bufr/bufr_message.h"
 #include "bufr/bufr_output.h"
-#include "platform/eccodes_library.h"
+#include "platform/libraries/eccodes_library.h"
 #include "profile/cnv_reader.h"
 #include "profile/instrument_readers.h"
 #include "profile/pressure_to_depth.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/eccodes_library.h"
-#include "platform/files.h"
+#include "platform/libraries/eccodes_library.h"
+#include "platform/os/files.h"
 #include "state/run.h"
 #include "support/output_stage.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "control/command_line.h"
-#include "platform/batch_console.h"
+#include "platform/console/batch_console.h"
 #include "runtime/run_stop.h"
 #include "testkit/test_run.h"
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "support/file_open.h"
 
 namespace profsnd {

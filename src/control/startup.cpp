@@ -1,7 +1,7 @@
 #include "control/startup.h"
 
 #include "control/command_line.h"
-#include "platform/break_keys.h"
+#include "platform/os/break_keys.h"
 #include "plot/graphics_kit.h"
 #include "support/config_file.h"
 

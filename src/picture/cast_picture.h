@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cairo_library.h"
+#include "platform/libraries/cairo_library.h"
 #include "state/run.h"
 
 namespace profsnd {

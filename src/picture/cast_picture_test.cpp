@@ -12,7 +12,7 @@
 #include <fstream>
 
 #include "picture/picture_layout.h"
-#include "platform/png_library.h"
+#include "platform/libraries/png_library.h"
 #include "profile/cnv_reader.h"
 #include "profile/instrument_readers.h"
 #include "profile/pressure_to_depth.h"

@@ -12,7 +12,7 @@
 #include "plot/profile_plot.h"
 #include "profile/pressure_to_depth.h"
 #include "qc/seawater.h"
-#include "platform/unicode_text.h"
+#include "platform/console/unicode_text.h"
 #include "qc/inflection_points.h"
 
 namespace profsnd {

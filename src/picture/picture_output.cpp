@@ -1,6 +1,6 @@
 #include "picture/picture_output.h"
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "support/input_guard.h"
 
 namespace profsnd {

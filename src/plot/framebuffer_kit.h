@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_library.h"
+#include "platform/libraries/png_library.h"
 #include "plot/graphics_kit.h"
 
 namespace profsnd {

@@ -10,7 +10,7 @@
 #include "plot/headless_display.h"
 #include "plot/kit_font.h"
 #include "plot/png_snapshot.h"
-#include "platform/sdl_window.h"
+#include "platform/window/sdl_window.h"
 #include "testkit/test_run.h"
 
 namespace profsnd {

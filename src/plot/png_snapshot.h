@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/png_library.h"
+#include "platform/libraries/png_library.h"
 #include "plot/graphics_kit.h"
 
 namespace profsnd {

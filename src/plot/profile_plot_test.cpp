@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plot/recording_kit.h"
+#include "testkit/recording_kit.h"
 #include "testkit/test_run.h"
 
 namespace profsnd {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "plot/recording_kit.h"
+#include "testkit/recording_kit.h"
 #include "testkit/test_run.h"
 
 namespace profsnd {

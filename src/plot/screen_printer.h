@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/png_library.h"
-#include "platform/services.h"
+#include "platform/libraries/png_library.h"
+#include "platform/os/services.h"
 #include "plot/graphics_kit.h"
 
 namespace profsnd {

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/system_services.h"
+#include "platform/os/system_services.h"
 #include "plot/framebuffer_kit.h"
 #include "plot/headless_display.h"
 #include "plot/profile_view.h"

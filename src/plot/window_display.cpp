@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/sdl_window.h"
+#include "platform/window/sdl_window.h"
 #include "plot/graphics_kit.h"
 #include "plot/headless_display.h"
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/unicode_text.h"
+#include "platform/console/unicode_text.h"
 #include "runtime/console_records.h"
 #include "runtime/edit_format.h"
 #include "runtime/fixed_text.h"

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "platform/unicode_text.h"
+#include "platform/console/unicode_text.h"
 #include "runtime/console_records.h"
 #include "runtime/fixed_text.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/netcdf_library.h"
+#include "platform/libraries/netcdf_library.h"
 #include "qc/quality_checks.h"
 
 namespace profsnd {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
-#include "platform/services.h"
+#include "platform/console/console.h"
+#include "platform/os/services.h"
 
 namespace profsnd {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scripted_console.h"
+#include "testkit/scripted_console.h"
 #include "runtime/run_stop.h"
 
 namespace profsnd {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/services.h"
+#include "platform/console/console.h"
+#include "platform/os/files.h"
+#include "platform/os/services.h"
 #include "state/records.h"
 #include "state/run_settings.h"
 

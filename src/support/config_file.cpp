@@ -1,6 +1,6 @@
 #include "support/config_file.h"
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "support/file_open.h"
 #include "support/io_error.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "runtime/console_records.h"
 
 namespace profsnd {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "support/config_file.h"
-#include "support/screen_log_for_tests.h"
+#include "testkit/screen_log_for_tests.h"
 #include "testkit/key_list_console.h"
 #include "testkit/test_run.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/run_stop.h"
-#include "support/screen_log_for_tests.h"
+#include "testkit/screen_log_for_tests.h"
 #include "testkit/test_run.h"
 
 namespace profsnd {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "tesac/tesac_output.h"
 #include "testkit/test_run.h"
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "runtime/console_records.h"
 #include "runtime/edit_format.h"
 #include "support/input_guard.h"

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "testkit/test_run.h"
 
 namespace profsnd {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 namespace profsnd::testing {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/screen_console.h"
+#include "platform/console/screen_console.h"
 
 namespace profsnd::testing {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_console.h"
+#include "testkit/scripted_console.h"
 #include "state/run.h"
 #include "runtime/run_stop.h"
 
