@@ -85,14 +85,15 @@ double median(std::vector<double> v) {
   return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// A smooth cast of 5199 levels below one header line.
-std::string fixed_column_cast() {
+// A smooth cast below one header line: levels from 2 m, spacing apart, the
+// depths with their decimals.
+std::string fixed_column_cast(int levels = 5199, double spacing = 0.2, int decimals = 1) {
   std::string text = " 061526 1412 38 47 N 071 29 W\n";
   char line[64];
-  for (int l = 0; l < 5199; ++l) {
-    const double z = 2.0 + 0.2 * l;
-    std::snprintf(line, sizeof line, " %6.1f %5.2f %5.2f\n", z, 4.0 + 20.0 / (1.0 + std::exp((z - 150.0) / 40.0)),
-                  34.5 + 0.5 * std::tanh((z - 300.0) / 200.0));
+  for (int l = 0; l < levels; ++l) {
+    const double z = 2.0 + spacing * l;
+    std::snprintf(line, sizeof line, " %6.*f %5.2f %5.2f\n", decimals, z,
+                  4.0 + 20.0 / (1.0 + std::exp((z - 150.0) / 40.0)), 34.5 + 0.5 * std::tanh((z - 300.0) / 200.0));
     text += line;
   }
   return text;
@@ -166,6 +167,37 @@ void BM_StreamRun5200LinesWithPicture(benchmark::State& state) {
                   "N\n" + std::string(12, '\n') + "N\n\nN\n", 0);
 }
 BENCHMARK(BM_StreamRun5200LinesWithPicture)->UseManualTime()->Iterations(61)->Unit(benchmark::kMillisecond);
+
+// A batch run of a cast of 20,000 levels (an XCTD to 1000 m at 0.05 m) with
+// and without --bufr, the two alternating: bufr_extra_ms is the median of
+// what the message adds to a run (loading ecCodes and its tables, laying out
+// and encoding the levels, writing the file).
+void BM_BatchRun20000LevelsWithMessage(benchmark::State& state) {
+  BenchFolder folder(true);
+  const TempDir& dir = folder.dir();
+  dir.write("DEEP.TXT", fixed_column_cast(20000, 0.05, 2));
+  dir.write("ANSWERS", "");
+  ChangeDir in(dir.path());
+  const std::vector<std::string> plain = {PROFSND_BINARY, "--batch", "--limit", "max-depth=2000",
+                                          "DEEP.TXT", "M", "Y", "SHIP1", "OUT.DAT"};
+  std::vector<std::string> with_message = plain;
+  with_message.insert(with_message.begin() + 2, "--bufr");
+  std::vector<double> extra, ours;
+  for (auto _ : state) {
+    Timed p = run_program(plain, "ANSWERS");
+    Timed b = run_program(with_message, "ANSWERS");
+    if (p.exit_code != 0 || b.exit_code != 0) {
+      state.SkipWithError("a run failed");
+      return;
+    }
+    state.SetIterationTime(b.ms / 1000);
+    extra.push_back(b.ms - p.ms);
+    ours.push_back(p.ms);
+  }
+  state.counters["bufr_extra_ms"] = median(extra);
+  state.counters["without_ms"] = median(ours);
+}
+BENCHMARK(BM_BatchRun20000LevelsWithMessage)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 
 // The help text and the input prompt, answered with ENTER alone.
 void BM_StreamStartUp(benchmark::State& state) { compare_with_wc(state, {}, "\n", 1); }

@@ -1,5 +1,8 @@
 #include "bufr/bufr_layout.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <tuple>
 
 namespace profsnd {
@@ -16,26 +19,73 @@ bool is_delayed_replication(long descriptor) {
   return kind_of(descriptor) == 1 && times_of(descriptor) == 0;
 }
 
+// An element of the tables' element.table: "code|key|type|name|unit|scale|
+// reference|width|...".
+struct TableElement {
+  std::string key;
+  int scale = 0;
+  long reference = 0;
+  int width = 0;
+};
+
+// The elements of a master tables version, from the first folder of the
+// definitions path that has its table (the overlay first, as ecCodes takes
+// it). Read here, since ecCodes' own table of them fills 2^18 entries.
+std::map<long, TableElement> read_element_table(const EccodesApi& api, long master_tables) {
+  std::map<long, TableElement> elements;
+  const std::string path = eccodes_definition_path(api);
+  for (std::size_t from = 0; from <= path.size() && elements.empty();) {
+    std::size_t colon = path.find(':', from);
+    if (colon == std::string::npos) colon = path.size();
+    std::ifstream in(path.substr(from, colon - from) + "/bufr/tables/0/wmo/" +
+                     std::to_string(master_tables) + "/element.table");
+    from = colon + 1;
+    std::string line;
+    while (std::getline(in, line)) {
+      std::vector<std::string> cells;
+      std::stringstream split(line);
+      for (std::string cell; std::getline(split, cell, '|');) cells.push_back(cell);
+      if (cells.size() < 8 || cells[0].empty() || cells[0][0] < '0' || cells[0][0] > '9') continue;
+      TableElement e;
+      e.key = cells[1];
+      e.scale = std::atoi(cells[5].c_str());
+      e.reference = std::atol(cells[6].c_str());
+      e.width = std::atoi(cells[7].c_str());
+      elements[std::atol(cells[0].c_str())] = std::move(e);
+    }
+  }
+  return elements;
+}
+
 std::optional<BufrLayout> read_layout(const EccodesApi& api, long sequence, long master_tables,
                                       std::string& why) {
+  why = "the tables of master tables version " + std::to_string(master_tables) +
+        " do not define template " + std::to_string(sequence);
   auto h = BufrHandle::from_sample(api, "BUFR4", why);
   if (!h) return std::nullopt;
-  std::vector<long> descriptors, widths, scales, references;
-  std::vector<std::string> keys;
+  std::vector<long> descriptors;
   if (h->set_long("masterTablesVersionNumber", master_tables) != 0 ||
       h->set_long("skipExtraKeyAttributes", 1) != 0 ||
       h->set_long_array("unexpandedDescriptors", {sequence}) != 0 ||
-      h->get_long_array("expandedDescriptors", descriptors) != 0 ||
-      h->get_long_array("expandedOriginalWidths", widths) != 0 ||
-      h->get_long_array("expandedOriginalScales", scales) != 0 ||
-      h->get_long_array("expandedOriginalReferences", references) != 0 ||
-      h->get_string_array("expandedAbbreviations", keys) != 0 || descriptors.empty() ||
-      widths.size() != descriptors.size() || scales.size() != descriptors.size() ||
-      references.size() != descriptors.size() || keys.size() != descriptors.size()) {
-    why = "the tables of master tables version " + std::to_string(master_tables) +
-          " do not define template " + std::to_string(sequence);
+      h->get_long_array("expandedDescriptors", descriptors) != 0 || descriptors.empty())
     return std::nullopt;
+  const std::map<long, TableElement> table = read_element_table(api, master_tables);
+  std::vector<long> widths, scales, references;
+  std::vector<std::string> keys;
+  for (long d : descriptors) {
+    const auto e = table.find(d);
+    if (kind_of(d) == 0 && e == table.end()) {
+      why = "the tables of master tables version " + std::to_string(master_tables) +
+            " have no element " + std::to_string(d);
+      return std::nullopt;
+    }
+    const bool element = e != table.end();
+    keys.push_back(element ? e->second.key : std::string());
+    widths.push_back(element ? e->second.width : 0);
+    scales.push_back(element ? e->second.scale : 0);
+    references.push_back(element ? e->second.reference : 0);
   }
+  why.clear();
   BufrLayout layout;
   bool found = false;
   for (std::size_t i = 0; i < descriptors.size(); ++i) {

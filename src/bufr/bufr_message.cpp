@@ -247,26 +247,40 @@ std::optional<long> qualifier_of(long descriptor) {
   }
 }
 
-// The value of one level in the element, from the program's 32-bit value:
-// rounded as written to the element's resolution, or missing.
-double element_value(const BufrElement& e, const Quantity& q, float value, bool& unfit) {
-  unfit = false;
-  const int decimals = e.scale + q.to_unit_power;
-  const double offset_units = q.offset * power_of_ten(e.scale);
-  auto units = rounded_as_written(value, decimals);
-  // An offset the resolution cannot hold exactly (kelvin in tenths) would
-  // round twice; no template has one.
-  if (!units || decimals < 0 || std::fabs(offset_units - std::round(offset_units)) > 1e-9) {
-    unfit = true;
-    return kBufrMissing;
+// How the program's 32-bit values become an element's: rounded as written
+// to the element's resolution, the offset added, tested against the
+// element's range; worked out once for a column.
+class ElementValues {
+ public:
+  ElementValues(const BufrElement& e, const Quantity& q)
+      : decimals_(e.scale + q.to_unit_power),
+        reference_(e.reference),
+        largest_(largest_coded(e)),
+        divisor_(power_of_ten(e.scale)) {
+    const double offset_units = q.offset * divisor_;
+    offset_units_ = std::llround(offset_units);
+    // An offset the resolution cannot hold exactly (kelvin in tenths) would
+    // round twice; no template has one.
+    usable_ = decimals_ >= 0 && std::fabs(offset_units - static_cast<double>(offset_units_)) < 1e-9;
   }
-  const long long coded = *units + std::llround(offset_units) - e.reference;
-  if (coded < 0 || coded > largest_coded(e)) {
-    unfit = true;
-    return kBufrMissing;
+  // The value in the element's unit, or kBufrMissing where it cannot be
+  // held.
+  double operator()(float value) const {
+    if (!usable_) return kBufrMissing;
+    auto units = rounded_as_written(value, decimals_);
+    if (!units) return kBufrMissing;
+    const long long coded = *units + offset_units_ - reference_;
+    if (coded < 0 || coded > largest_) return kBufrMissing;
+    return static_cast<double>(coded + reference_) / divisor_;
   }
-  return static_cast<double>(coded + e.reference) / power_of_ten(e.scale);
-}
+
+ private:
+  int decimals_;
+  long long reference_, largest_;
+  double divisor_;
+  long long offset_units_ = 0;
+  bool usable_ = false;
+};
 
 std::string range_of(const BufrElement& e, const Quantity& q) {
   const int decimals = std::max(0, e.scale + q.to_unit_power);
@@ -319,13 +333,13 @@ void add_levels(const Run& run, BufrMessagePlan& plan) {
     if (auto q = quantity_of(d)) {
       measured = d;
       measured_column = k;
+      const ElementValues element_value(column.element, *q);
       for (int l = 1; l <= n; ++l) {
         const std::optional<float> v = level_value(run, d, l);
         if (!v) continue;
-        bool unfit = false;
-        const double value = element_value(column.element, *q, *v, unfit);
+        const double value = element_value(*v);
         column.values[static_cast<std::size_t>(l - 1)] = value;
-        if (unfit) {
+        if (value == kBufrMissing) {
           const std::string shown = d == kWaterTemperature ? fixed(*v, 2) + " C"
                                     : d == kSalinity       ? fixed(*v, 3)
                                     : d == kWaterPressure  ? fixed(*v, 1) + " dbar"

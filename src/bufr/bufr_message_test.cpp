@@ -102,7 +102,7 @@ class Decoded {
   std::unique_ptr<BufrHandle> h_;
 };
 
-enum class Kind { fixed, seabird_pair, sippican, tsk };
+enum class Kind { fixed, seabird_pair, cnv, sippican, tsk };
 
 // Reads a cast as the main sequence does, pressures turned into depths.
 // name: the file (the pair without its extension); it is read from dir.
@@ -149,6 +149,13 @@ void read_cast(TestRun& t, Kind kind, const std::string& dir, const std::string&
       run.config.drop_number() = 7;
       open(name);
       read_tsk_header(run);
+      break;
+    case Kind::cnv:
+      run.instrument.source = InstrumentSource::seabird;
+      h.vertical_code = 'D';
+      h.salinity_accurate = 'Y';
+      open(name);
+      read_cnv_file(run);
       break;
   }
   run.data_file.close();
@@ -370,6 +377,83 @@ INSTANTIATE_TEST_SUITE_P(
         RealCast{"TskMk130Xbt", Kind::tsk, "tests/fixtures/layouts/MK130T07.XBT", "MK130T07.XBT",
                  kXbtTemplate, 221, 49, -1, "21065400"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every real cast of the repository with a report (not the sound-speed
+// cast S2_00174, the one without a position C3_00005, the headers without
+// their data, nor missing_whitespace.cnv, whose columns run together): at
+// each of the report's
+// levels, the report and the message carry the same temperature, and the
+// depth and salinity the message holds to more digits round to the
+// report's (within one unit where the message's own value ends in a half:
+// each rounds the file's value).
+TEST(BufrMessage, EveryRealCastsReportAndMessageAgreeLevelByLevel) {
+  struct Sample {
+    const char* fixture;
+    Kind kind;
+  };
+  const Sample samples[] = {
+      {"tests/fixtures/edf/mk21/12057555.edf", Kind::sippican},
+      {"tests/fixtures/edf/mk21/C3_00010.EDF", Kind::sippican},
+      {"tests/fixtures/edf/mk21/_C3_00172.EDF", Kind::sippican},
+      {"tests/fixtures/edf/mk21/T5_00004.EDF", Kind::sippican},
+      {"tests/fixtures/edf/mk21/T5_XBT1_CAST_06.edf", Kind::sippican},
+      {"tests/fixtures/edf/mk21/T7_00070.EDF", Kind::sippican},
+      {"tests/fixtures/edf/mk21/XBT.EDF", Kind::sippican},
+      {"tests/fixtures/edf/mk21/oce_xbt.edf", Kind::sippican},
+      {"tests/fixtures/layouts/BED0302.CNV", Kind::cnv},
+      {"tests/fixtures/layouts/PIRA001.cnv", Kind::cnv},
+      {"tests/fixtures/layouts/XCTD-0S1120220617_1m.CTD", Kind::tsk},
+      {"tests/fixtures/layouts/XCTD-SZ07120220620_all.CTD", Kind::tsk},
+  };
+  for (const Sample& sample : samples) {
+    SCOPED_TRACE(sample.fixture);
+    TempDir dir;
+    copy_to(dir, sample.fixture);
+    TestRun t(std::string(40, '\n'));
+    t.run.limits.value.fill(0.0f);  // the whole cast
+    const std::string name = std::filesystem::path(sample.fixture).filename();
+    read_cast(t, sample.kind, dir.path(), name);
+    profsnd::Run& run = t.run;
+    ASSERT_GE(run.header.level_count, 2);
+    run.header.call_sign = "SHIP1";
+    select_inflection_points(run, kMaxPoints);
+    const TesacMessage report = build_tesac_message(run);
+    const bool with_salinity = !run.temperature_only;
+    const int groups = with_salinity ? 3 : 2;
+    ASSERT_EQ(report.level_group_count, groups * run.header.point_count);
+    std::string why;
+    Decoded m(encode_bufr_message(eccodes(), plan_bufr_message(eccodes(), run), why));
+    const int n = run.header.level_count;
+    const auto depth = m.levels("depthBelowWaterSurface", n);
+    const auto kelvin = m.levels("oceanographicWaterTemperature", n);
+    const auto salinity = with_salinity ? m.levels("salinity", n) : std::vector<double>();
+    auto group = [&](int k, int g) {
+      return std::stol(std::string(report.level_groups[static_cast<std::size_t>(groups * k + g)].view().substr(1)));
+    };
+    // The message's value rounded to the report's digits, halves away from
+    // zero, and whether its own last digits were a half.
+    auto to_report = [](double v, double scale, double own, bool& half) {
+      const double units = std::round(v * own);
+      half = std::fmod(std::fabs(units), own / scale) == own / scale / 2;
+      return std::lround(v * scale);
+    };
+    for (int k = 0; k < run.header.point_count; ++k) {
+      const auto level = static_cast<std::size_t>(run.header.point_level[static_cast<std::size_t>(k + 1)] - 1);
+      SCOPED_TRACE("level " + std::to_string(level + 1));
+      const long hundredths = std::lround(kelvin[level] * 100) - 27315;
+      const long t_group = group(k, 1);
+      EXPECT_EQ(t_group > 5000 ? 5000 - t_group : t_group, hundredths);
+      const double own_depth = m.number("unexpandedDescriptors") == kCtdTemplate ? 10 : 100;
+      bool half = false;
+      const long metres = to_report(depth[level], 1, own_depth, half);
+      EXPECT_LE(std::labs(group(k, 0) - metres), half ? 1 : 0) << depth[level];
+      if (with_salinity) {
+        const long s = to_report(salinity[level], 100, 1000, half);
+        EXPECT_LE(std::labs(group(k, 2) - s), half ? 1 : 0) << salinity[level];
+      }
+    }
+  }
+}
 
 // A made cast: levels of the given depth, temperature and salinity.
 struct Level {

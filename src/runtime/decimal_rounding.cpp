@@ -9,10 +9,6 @@ namespace {
 
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 
-long long away_from_zero(double units) {
-  return static_cast<long long>(units < 0 ? std::ceil(units - 0.5) : std::floor(units + 0.5));
-}
-
 // The shortest decimal text of the value, its digits shifted by decimals and
 // rounded in decimal: exact, where the binary value could fall either side
 // of the half.
@@ -53,14 +49,18 @@ std::optional<long long> rounded_as_written(float value, int decimals) {
   if (!std::isfinite(value) || decimals < 0 || decimals > 9) return std::nullopt;
   // Exact: a 24-bit significand times a power of ten up to 10^9 (30 bits).
   const double units = static_cast<double>(value) * kPowersOfTen[decimals];
-  if (std::fabs(units) > 1e15) return std::nullopt;
-  // The shortest text lies within half a step of the 32-bit value; only
-  // where that much can cross a half is the text itself needed.
-  const double step = std::fabs(static_cast<double>(std::nextafter(value, INFINITY)) -
-                                static_cast<double>(value)) *
-                      kPowersOfTen[decimals];
-  const double from_half = std::fabs(std::fabs(units) - std::floor(std::fabs(units)) - 0.5);
-  if (from_half > step) return away_from_zero(units);
+  const double size = std::fabs(units);
+  if (size > 1e15) return std::nullopt;
+  // The shortest text lies within half a step of the 32-bit value (a step
+  // is at most 2^-23 of it); only where that much can cross a half is the
+  // text itself needed.
+  const double step = size * 0x1p-23;
+  const double whole = std::floor(size);
+  const double fraction = size - whole;
+  if (std::fabs(fraction - 0.5) > step) {
+    const auto n = static_cast<long long>(whole) + (fraction > 0.5 ? 1 : 0);
+    return units < 0 ? -n : n;
+  }
   return rounded_from_text(value, decimals);
 }
 
