@@ -1,6 +1,7 @@
 // The plumbing of the libraries the program loads with dlopen when first
-// used (libpng, ecCodes, cairo): opening one, looking up its functions, and
-// the first of its names that loads, kept for the rest of the run.
+// used (SDL2, libpng, ecCodes, cairo, libnetcdf): opening one, looking up its
+// functions, and the first of its names that loads, kept for the rest of the
+// run.
 #pragma once
 
 #include <dlfcn.h>

@@ -6,6 +6,10 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
+
+#include "platform/libraries/loaded_library.h"
 
 namespace profsnd {
 
@@ -13,6 +17,7 @@ namespace {
 
 // The SDL2 functions the window uses, looked up once.
 struct SdlApi {
+  void* library = nullptr;
   decltype(&SDL_SetHint) SetHint = nullptr;
   decltype(&SDL_Init) Init = nullptr;
   decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
@@ -37,13 +42,12 @@ struct SdlApi {
   decltype(&SDL_WaitEventTimeout) WaitEventTimeout = nullptr;
   decltype(&SDL_WarpMouseInWindow) WarpMouseInWindow = nullptr;
   decltype(&SDL_StartTextInput) StartTextInput = nullptr;
-};
 
-template <typename F>
-bool look_up(void* library, F& f, const char* name) {
-  f = reinterpret_cast<F>(dlsym(library, name));
-  return f != nullptr;
-}
+  ~SdlApi() {
+    // The cached library stays loaded until the program ends.
+    if (library) dlclose(library);
+  }
+};
 
 }  // namespace
 
@@ -54,49 +58,49 @@ std::string sdl_load_failure(std::string_view loader_reason) {
 
 namespace {
 
-// Loads libSDL2 the first time; nullptr with the reason when it cannot.
-const SdlApi* load_sdl(std::string& why) {
-  static SdlApi api;
-  static bool tried = false, loaded = false;
-  static std::string failure;
-  if (!tried) {
-    tried = true;
-    void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!lib) lib = dlopen("libSDL2.so", RTLD_NOW | RTLD_LOCAL);
-    if (!lib) {
-      failure = sdl_load_failure(dlerror());
-    } else {
-      loaded = look_up(lib, api.SetHint, "SDL_SetHint") && look_up(lib, api.Init, "SDL_Init") &&
-               look_up(lib, api.QuitSubSystem, "SDL_QuitSubSystem") &&
-               look_up(lib, api.GetError, "SDL_GetError") &&
-               look_up(lib, api.CreateWindow, "SDL_CreateWindow") &&
-               look_up(lib, api.DestroyWindow, "SDL_DestroyWindow") &&
-               look_up(lib, api.ShowWindow, "SDL_ShowWindow") &&
-               look_up(lib, api.HideWindow, "SDL_HideWindow") &&
-               look_up(lib, api.RaiseWindow, "SDL_RaiseWindow") &&
-               look_up(lib, api.CreateRenderer, "SDL_CreateRenderer") &&
-               look_up(lib, api.DestroyRenderer, "SDL_DestroyRenderer") &&
-               look_up(lib, api.RenderSetLogicalSize, "SDL_RenderSetLogicalSize") &&
-               look_up(lib, api.RenderLogicalToWindow, "SDL_RenderLogicalToWindow") &&
-               look_up(lib, api.CreateTexture, "SDL_CreateTexture") &&
-               look_up(lib, api.DestroyTexture, "SDL_DestroyTexture") &&
-               look_up(lib, api.UpdateTexture, "SDL_UpdateTexture") &&
-               look_up(lib, api.SetRenderDrawColor, "SDL_SetRenderDrawColor") &&
-               look_up(lib, api.RenderClear, "SDL_RenderClear") &&
-               look_up(lib, api.RenderCopy, "SDL_RenderCopy") &&
-               look_up(lib, api.RenderPresent, "SDL_RenderPresent") &&
-               look_up(lib, api.PollEvent, "SDL_PollEvent") &&
-               look_up(lib, api.WaitEventTimeout, "SDL_WaitEventTimeout") &&
-               look_up(lib, api.WarpMouseInWindow, "SDL_WarpMouseInWindow") &&
-               look_up(lib, api.StartTextInput, "SDL_StartTextInput");
-      if (!loaded) failure = sdl_load_failure("too old, a function is missing");
-    }
-  }
-  if (!loaded) {
-    why = failure;
+std::shared_ptr<SdlApi> load_sdl_from(const char* library, std::string& why) {
+  void* lib = open_library(library, why);
+  if (!lib) return nullptr;
+  auto api = std::make_shared<SdlApi>();
+  api->library = lib;
+  bool found = look_up(lib, api->SetHint, "SDL_SetHint") &&
+               look_up(lib, api->Init, "SDL_Init") &&
+               look_up(lib, api->QuitSubSystem, "SDL_QuitSubSystem") &&
+               look_up(lib, api->GetError, "SDL_GetError") &&
+               look_up(lib, api->CreateWindow, "SDL_CreateWindow") &&
+               look_up(lib, api->DestroyWindow, "SDL_DestroyWindow") &&
+               look_up(lib, api->ShowWindow, "SDL_ShowWindow") &&
+               look_up(lib, api->HideWindow, "SDL_HideWindow") &&
+               look_up(lib, api->RaiseWindow, "SDL_RaiseWindow") &&
+               look_up(lib, api->CreateRenderer, "SDL_CreateRenderer") &&
+               look_up(lib, api->DestroyRenderer, "SDL_DestroyRenderer") &&
+               look_up(lib, api->RenderSetLogicalSize, "SDL_RenderSetLogicalSize") &&
+               look_up(lib, api->RenderLogicalToWindow, "SDL_RenderLogicalToWindow") &&
+               look_up(lib, api->CreateTexture, "SDL_CreateTexture") &&
+               look_up(lib, api->DestroyTexture, "SDL_DestroyTexture") &&
+               look_up(lib, api->UpdateTexture, "SDL_UpdateTexture") &&
+               look_up(lib, api->SetRenderDrawColor, "SDL_SetRenderDrawColor") &&
+               look_up(lib, api->RenderClear, "SDL_RenderClear") &&
+               look_up(lib, api->RenderCopy, "SDL_RenderCopy") &&
+               look_up(lib, api->RenderPresent, "SDL_RenderPresent") &&
+               look_up(lib, api->PollEvent, "SDL_PollEvent") &&
+               look_up(lib, api->WaitEventTimeout, "SDL_WaitEventTimeout") &&
+               look_up(lib, api->WarpMouseInWindow, "SDL_WarpMouseInWindow") &&
+               look_up(lib, api->StartTextInput, "SDL_StartTextInput");
+  if (!found) {
+    why = "too old, a function is missing";
     return nullptr;
   }
-  return &api;
+  return api;
+}
+
+// Loads libSDL2 the first time (the run-time library's name, else the
+// development link); nullptr with the reason when it cannot.
+const SdlApi* load_sdl(std::string& why) {
+  std::string reason;
+  const SdlApi* api = load_first<SdlApi>({"libSDL2-2.0.so.0", "libSDL2.so"}, load_sdl_from, reason);
+  if (!api) why = sdl_load_failure(reason);
+  return api;
 }
 
 // The PC key of a pressed key that gives no text (Enter, Esc, arrows ...);
