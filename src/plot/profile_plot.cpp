@@ -195,8 +195,11 @@ void draw_legend(Run& run, GraphicsKit& kit, PlotState& plot) {
   if (w.salinity_scale) {
     rows.push_back({c.curve, "Temp C: lower scale", false});
     rows.push_back({static_cast<std::int16_t>(c.curve + 1), "Salt o/oo: upper scale", false});
+  } else if (!run.settings.plot_shared_scale) {
+    rows.push_back({c.curve, "Temp C", false});
   }
-  if (shows_rest(run)) rows.push_back({c.rest, "Grey: below the cut", false});
+  if (shows_rest(run))
+    rows.push_back({c.rest, "Grey: below cut, to " + format_i(std::lround(full_depth(run)), 1) + " m", false});
   const LevelFlags& f = run.level_flags;
   if (has_flag(f.temperature, kFlagBad) || has_flag(f.salinity, kFlagBad))
     rows.push_back({c.flag_bad, "Box: flagged bad", true});

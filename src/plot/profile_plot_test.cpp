@@ -111,9 +111,12 @@ TEST(ProfilePlot, SalinityScaleAlongTheTopTemperatureAlongTheBottom) {
     // The end ticks stand inside the frame.
     EXPECT_LT(w.value_min, 18.8f);
     EXPECT_GT(w.value_max, 20.0f);
+    std::vector<std::string> all = texts(kit);
+    auto shown = [&](const char* text) { return std::find(all.begin(), all.end(), text) != all.end(); };
     if (temperature_only) {
       EXPECT_FALSE(w.salinity_scale);
       EXPECT_EQ(value_labels(kit, w), bottom);
+      EXPECT_TRUE(shown("Temp C"));
       continue;
     }
     EXPECT_EQ(value_labels(kit, w),
@@ -122,9 +125,8 @@ TEST(ProfilePlot, SalinityScaleAlongTheTopTemperatureAlongTheBottom) {
     EXPECT_NEAR(salinity_x(w, w.salinity_min), w.value_min, 1e-4f);
     EXPECT_NEAR(salinity_x(w, w.salinity_max), w.value_max, 1e-4f);
     // The legend names the curves and their scales.
-    std::vector<std::string> all = texts(kit);
-    EXPECT_NE(std::find(all.begin(), all.end(), "Temp C: lower scale"), all.end());
-    EXPECT_NE(std::find(all.begin(), all.end(), "Salt o/oo: upper scale"), all.end());
+    EXPECT_TRUE(shown("Temp C: lower scale"));
+    EXPECT_TRUE(shown("Salt o/oo: upper scale"));
   }
 }
 
