@@ -38,6 +38,12 @@ make_corpus() {
     tsk_record) for f in $(seeds '*.ctd') $(seeds '*.xbt'); do cp "$f" "$dir/"; done ;;
     mk21_edf) for f in $(seeds '*.edf'); do cp "$f" "$dir/"; done ;;
     picture) ;;  # bytes of a run state, not a file: libFuzzer starts from none
+    settings)
+      # The example the package installs, as shipped and with every setting
+      # in it taken out of its comment.
+      cp "$root/packaging/profsnd.conf" "$dir/example"
+      sed 's/^# \([a-z-]* = \)/\1/' "$root/packaging/profsnd.conf" > "$dir/uncommented"
+      ;;
     bufr)
       # The seeds of the single-file types, each after the byte that picks
       # its type (fuzz_bufr.cpp).
@@ -72,7 +78,7 @@ corpus=$build/fuzz-corpus
 artifacts=$build/fuzz-artifacts
 mkdir -p "$corpus" "$artifacts"
 failed=""
-for target in fixed_column seabird_pair ascii_export cnv tsk_header tsk_record mk21_edf bufr picture; do
+for target in fixed_column seabird_pair ascii_export cnv tsk_header tsk_record mk21_edf bufr picture settings; do
   make_corpus "$target"
   dict=""
   case $target in seabird_pair | ascii_export) dict=-dict=$root/fuzz/seabird_pair.dict ;; esac

@@ -284,14 +284,27 @@ std::vector<SettingsPlace> settings_places(const CommandLineOptions& options, co
   return places;
 }
 
+namespace {
+
+std::string_view trim(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+// A # at the start or after a blank begins a comment, so a ship's name may
+// still hold one.
+std::string_view without_comment(std::string_view s) {
+  for (std::size_t p = s.find('#'); p != std::string_view::npos; p = s.find('#', p + 1))
+    if (p == 0 || s[p - 1] == ' ' || s[p - 1] == '\t') return trim(s.substr(0, p));
+  return trim(s);
+}
+
+}  // namespace
+
 std::string read_settings_text(std::string_view text, std::string_view file_name, RunSettings& settings,
                                SettingOrigins* origins) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  const auto trim = [](std::string_view s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return std::string_view();
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-  };
   const auto rows = setting_rows();
   int line_number = 0;
   while (!text.empty()) {
@@ -303,14 +316,11 @@ std::string read_settings_text(std::string_view text, std::string_view file_name
     else text.remove_prefix(end + (text.substr(end, 2) == "\r\n" ? 2 : 1));
     const std::string where = std::string(file_name) + ":" + std::to_string(line_number) + ": ";
     if (line.find('\0') != std::string_view::npos) return where + "a NUL byte in the line";
-    // A # at the start or after a blank begins a comment, so a ship's name
-    // may still hold one; a quoted value may hold anything.
+    // Blank lines and comments are passed over; a quoted value may hold
+    // anything.
     const auto eq = line.find('=');
     const std::string_view name = trim(line.substr(0, eq));
-    if (name.empty() || name[0] == '#') {
-      if (name.empty() && eq == std::string_view::npos) continue;
-      if (!name.empty()) continue;
-    }
+    if (name.empty() ? eq == std::string_view::npos : name[0] == '#') continue;
     std::string_view rest = eq == std::string_view::npos ? std::string_view() : trim(line.substr(eq + 1));
     std::string value;
     if (!rest.empty() && (rest[0] == '"' || rest[0] == '\'')) {
@@ -321,23 +331,10 @@ std::string read_settings_text(std::string_view text, std::string_view file_name
       if (!after.empty() && after[0] != '#')
         return where + std::string(trim(line)) + ": text after the closing quote";
     } else {
-      for (std::size_t p = rest.find('#'); p != std::string_view::npos; p = rest.find('#', p + 1)) {
-        if (p == 0 || rest[p - 1] == ' ' || rest[p - 1] == '\t') {
-          rest = trim(rest.substr(0, p));
-          break;
-        }
-      }
-      value = std::string(rest);
+      value = std::string(without_comment(rest));
     }
-    if (eq == std::string_view::npos || name.find_first_of(" \t") != std::string_view::npos) {
-      std::string content(trim(line));
-      for (std::size_t p = content.find('#'); p != std::string::npos; p = content.find('#', p + 1))
-        if (p > 0 && (content[p - 1] == ' ' || content[p - 1] == '\t')) {
-          content = std::string(trim(content.substr(0, p)));
-          break;
-        }
-      return where + content + ": not name = value";
-    }
+    if (eq == std::string_view::npos || name.find_first_of(" \t") != std::string_view::npos)
+      return where + std::string(without_comment(line)) + ": not name = value";
     const SettingRow* row = find_setting_row(name);
     std::string wrong = row && row->in_file ? apply_setting_row(*row, value, settings) : "unknown setting";
     if (!wrong.empty()) return where + std::string(name) + " = " + value + ": " + wrong;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "control/setting_values.h"
@@ -122,10 +124,19 @@ std::vector<std::string_view> choice_words(const SettingRow& row) {
   return words;
 }
 
+// The shortest text that reads back as the same number: what was written,
+// as a rule ("1.5", "1100", "0.01"), never a rounding of it.
 std::string number_text(float value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
-  return buffer;
+  std::string shortest;
+  for (int digits = 1; digits <= 9; ++digits) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(buffer, nullptr) != value) continue;
+    if (shortest.empty()) shortest = buffer;
+    // 1100, not 1.1e+03, where a few more digits do without the exponent.
+    if (std::strchr(buffer, 'e') == nullptr) return buffer;
+  }
+  return shortest;
 }
 
 }  // namespace
