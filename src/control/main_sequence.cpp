@@ -154,14 +154,20 @@ int open_error(std::string_view name) {
   return probe.open(name);
 }
 
+// The files a name finds in other letter cases, after the reason: ": A, b".
+std::string twin_list(const std::vector<std::string>& twins) {
+  std::string list;
+  for (std::size_t i = 0; i < twins.size(); ++i) list += (i == 0 ? ": " : ", ") + twins[i];
+  return list;
+}
+
 // The record of a failed open with the system's reason (and the names that
 // made a name ambiguous). The operator is asked for another name; a batch
 // run has nobody to ask and ends.
 void report_open_failure(Run& run, std::string_view name, int error,
                          const std::vector<std::string>& twins = {}) {
   run.header.input_name = std::string(name);
-  std::string said = run.header.input_name + ": " + file_error_reason(error);
-  for (std::size_t i = 0; i < twins.size(); ++i) said += (i == 0 ? ": " : ", ") + twins[i];
+  const std::string said = run.header.input_name + ": " + file_error_reason(error) + twin_list(twins);
   write_record(run.console(), " *** ERROR Opening Input File: " + said);
   note_refusal(run, "cannot open " + said);
   if (run.console().answers_by_default())
@@ -198,7 +204,8 @@ bool check_input_files(Run& run, InputType type, const std::string& name) {
 // The record of an output file that cannot be written, with the system's
 // reason, before the dialog.
 void report_output_place(Run& run, const std::string& name, int error) {
-  const std::string said = name + ": " + file_error_reason(error);
+  std::string said = name + ": " + file_error_reason(error);
+  if (error == kAmbiguousName) said += twin_list(find_file_name(name).twins);
   write_record(run.console(), " *** ERROR Opening File: " + said);
   note_refusal(run, "cannot write " + said);
 }

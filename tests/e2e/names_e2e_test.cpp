@@ -99,6 +99,19 @@ TEST(Names, TheExactNameIsReadAndTwinsInOtherCasesAreRefused) {
   }
 }
 
+TEST(Names, AnOutputNameWithTwinsInOtherCasesIsRefusedNamingThem) {
+  TempDir dir;
+  copy_fixture(dir, "tesac/WORKED.TXT", "WORKED.TXT");
+  for (const char* twin : {"OUT.TES", "out.TES"}) dir.write(twin, "old\n");
+  auto r = run_profsnd({"--batch", "WORKED.TXT", "M", "N", "CALL", "Out.tes"}, kStrayInput, dir.path(), {}, 30);
+  EXPECT_EQ(r.exit_code, 2) << r.output;
+  const std::string said = "Out.tes: more than one file has this name in other letter cases: OUT.TES, out.TES";
+  EXPECT_TRUE(has(r.output, "*** ERROR Opening File: " + said + "\n")) << r.output;
+  EXPECT_TRUE(has(r.errors, "no report: cannot write " + said + "\n")) << r.errors;
+  EXPECT_EQ(read_text(dir.file("OUT.TES")), "old\n");
+  EXPECT_EQ(read_text(dir.file("out.TES")), "old\n");
+}
+
 TEST(Names, BothFilesOfASeaBirdPairAreFoundByTheExactNameFirst) {
   TempDir dir;
   copy_fixture(dir, "seabird/SHIP1.HDR", "ship1.hdr");
