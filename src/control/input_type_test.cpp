@@ -15,6 +15,10 @@ TEST(InputType, DecidedOnTheLastThreeCharacters) {
       {"SHIP1", InputType::seabird},      {"DIR\\SHIP1", InputType::seabird},
       {"SHIP1.TXT", InputType::fixed},    {"SHIP1.ED", InputType::fixed},
       {"A.EDF.TXT", InputType::fixed},
+      // A dot in a folder's name is no extension of the file.
+      {"../CASTS/SHIP1", InputType::seabird}, {"CRUISE.2024/SHIP1", InputType::seabird},
+      {"..\\SHIP1", InputType::seabird},       {"CRUISE.2024/SHIP1.TXT", InputType::fixed},
+      {"CRUISE.2024/STN1.CNV", InputType::seabird_cnv},
   };
   for (const auto& c : cases) EXPECT_EQ(input_type_of(c.name), c.type) << c.name;
 }

@@ -126,5 +126,17 @@ TEST(Names, BothFilesOfASeaBirdPairAreFoundByTheExactNameFirst) {
   EXPECT_TRUE(has(r.output, "ship1.ASC: more than one file has this name in other letter cases: SHIP1.ASC, ship1.asc")) << r.output;
 }
 
+TEST(Names, ASeaBirdPairInAFolderWithADotIsAPair) {
+  TempDir dir;
+  copy_fixture(dir, "seabird/SHIP1.HDR", "cruise.2024/SHIP1.HDR");
+  copy_fixture(dir, "seabird/SHIP1.ASC", "cruise.2024/SHIP1.ASC");
+  std::filesystem::create_directory(dir.file("work"));
+  auto r = run_profsnd({"--batch", "../cruise.2024/SHIP1", "X", "X", "CALL", "OUT.DAT"}, kStrayInput,
+                       dir.file("work"), {}, 30);
+  EXPECT_EQ(r.exit_code, 0) << r.output << r.errors;
+  EXPECT_TRUE(has(r.output, "Input CTD file: ../cruise.2024/SHIP1.ASC ")) << r.output;
+  EXPECT_TRUE(std::filesystem::exists(dir.file("work/OUT.DAT")));
+}
+
 }  // namespace
 }  // namespace profsnd
