@@ -18,7 +18,9 @@
 #include "testkit/bufr_tables.h"
 #include "platform/console/stream_console.h"
 #include "profile/cnv_reader.h"
+#include "qc/coastline.h"
 #include "qc/inflection_points.h"
+#include "qc/quality_checks.h"
 #include "qc/profile_loader.h"
 #include "qc/scan_bins.h"
 #include "tesac/tesac_encoder.h"
@@ -307,6 +309,57 @@ void BM_BinScansInMemory(benchmark::State& state) {
   state.counters["scans"] = benchmark::Counter(kRawScans, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_BinScansInMemory)->Unit(benchmark::kMillisecond);
+
+// The quality checks on every level of a smooth cast and the position at
+// sea on the intermediate shoreline, as one pass runs them; the shoreline is
+// read once before, as once per run. A position 40 km off a coast (the
+// search for the nearest shore runs only on land) and one 50 km inland.
+void quality_checks(benchmark::State& state, double latitude, double longitude) {
+  BenchRun b;
+  fill_smooth(b.run);
+  std::string why;
+  const NetcdfApi* api = load_netcdf(why);
+  std::optional<Coastline> coastline;
+  if (api) coastline = read_coastline(*api, kCoastlineFile, why);
+  if (!coastline) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  const std::span<const float> depth(b.run.profile.depth_column.data(), kLevels);
+  const std::span<const float> temperature(b.run.profile.temperature_column.data(), kLevels);
+  const std::span<const float> salinity(b.run.profile.salinity_column.data(), kLevels);
+  for (auto _ : state) {
+    const PositionAtSea at = position_at_sea(*coastline, latitude, longitude);
+    QcResult r = run_quality_checks(QcCast{depth, temperature, salinity, false, latitude, longitude, at}, {});
+    benchmark::DoNotOptimize(r.flags.temperature.data());
+  }
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  state.counters["coastline_MB"] =
+      static_cast<double>(coastline->x.size() * 4 + coastline->segment_info.size() * 8 +
+                          coastline->corner_levels.size() * 12) / (1024.0 * 1024.0);
+  count_levels(state);
+}
+void BM_QualityChecksAtSea(benchmark::State& state) { quality_checks(state, 44.0, -2.0); }
+BENCHMARK(BM_QualityChecksAtSea)->Unit(benchmark::kMillisecond);
+void BM_QualityChecksInland(benchmark::State& state) { quality_checks(state, 44.0, -0.7); }
+BENCHMARK(BM_QualityChecksInland)->Unit(benchmark::kMillisecond);
+
+// Reading the intermediate shoreline, once per run.
+void BM_ReadCoastline(benchmark::State& state) {
+  std::string why;
+  const NetcdfApi* api = load_netcdf(why);
+  if (!api) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    auto c = read_coastline(*api, kCoastlineFile, why);
+    benchmark::DoNotOptimize(c);
+  }
+}
+BENCHMARK(BM_ReadCoastline)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace profsnd

@@ -346,6 +346,10 @@ std::string read_settings_text(std::string_view text, std::string_view file_name
 std::string build_run_settings(const CommandLineOptions& options, const Environment& environment,
                                RunSettings& settings, SettingOrigins* origins, std::string_view system_file) {
   settings = default_run_settings();
+  const char* cache = environment("XDG_CACHE_HOME");
+  const char* home = environment("HOME");
+  if (cache && *cache == '/') settings.cache_folder = std::string(cache) + "/profsnd";
+  else if (home && *home == '/') settings.cache_folder = std::string(home) + "/.cache/profsnd";
   const auto rows = setting_rows();
   SettingOrigins where(rows.size(), "default");
   for (const SettingsPlace& place : settings_places(options, environment, system_file)) {

@@ -4,9 +4,14 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
+
 #include "cast/cast_facts.h"
+#include "platform/os/files.h"
+#include "platform/os/mapped_file.h"
 #include "runtime/console_records.h"
 #include "runtime/edit_format.h"
+#include "support/file_open.h"
 
 namespace profsnd {
 
@@ -95,6 +100,33 @@ void drop_bad_levels(Run& run, QcResult& r) {
   run.header.level_count = static_cast<std::int16_t>(kept);
 }
 
+// The shoreline from the program's cache when it was made from this very
+// file, else from the file (and the cache made for the next run).
+std::optional<Coastline> load_coastline(const std::string& source, const std::string& cache_folder,
+                                        std::string& why) {
+  const std::optional<FileStamp> stamp = file_stamp(source);
+  if (!stamp) {
+    why = source + ": " + file_error_reason(errno);
+    return std::nullopt;
+  }
+  const std::string name = source.substr(source.rfind('/') + 1);
+  const std::string cached = cache_folder.empty() ? "" : cache_folder + "/" + name + ".map";
+  if (!cached.empty()) {
+    if (auto file = MappedFile::open(cached))
+      if (auto c = coastline_from_cache(file, *stamp)) return c;
+  }
+  const NetcdfApi* api = load_netcdf(why);
+  if (!api) {
+    why += " (Debian package " + std::string(kNetcdfPackage) + ")";
+    return std::nullopt;
+  }
+  std::optional<Coastline> c = read_coastline(*api, source, why);
+  // A cache that cannot be written costs the next run the time again.
+  if (c && !cached.empty() && make_folders(cache_folder) == 0)
+    write_file_replacing(cached, coastline_cache_bytes(*c, *stamp));
+  return c;
+}
+
 }  // namespace
 
 PositionAtSea test_position_at_sea(Run& run, CoastlineCache& cache) {
@@ -104,10 +136,7 @@ PositionAtSea test_position_at_sea(Run& run, CoastlineCache& cache) {
   if (!cache.tried) {
     cache.tried = true;
     std::string why;
-    if (const NetcdfApi* api = load_netcdf(why))
-      cache.coastline = read_coastline(*api, run.settings.qc_coastline, why);
-    else
-      why += " (Debian package " + std::string(kNetcdfPackage) + ")";
+    cache.coastline = load_coastline(run.settings.qc_coastline, run.settings.cache_folder, why);
     if (!cache.coastline)
       write_record(run.console(), " Position at sea not evaluated: no coastline (Debian package " +
                                       std::string(kCoastlinePackage) + "): " + why);

@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <cstring>
 #include <numeric>
 
 namespace profsnd {
@@ -65,6 +66,7 @@ void for_each_piece(const Coastline& c, int bin, double west, double south, Piec
     if (level < 1 || level > kDeepestLevel) continue;
     const auto first = static_cast<std::size_t>(c.first_point[k]);
     const int n = points_of(c.segment_info[k]);
+    if (c.segment_info[k] < 0 || c.first_point[k] < 0 || first + static_cast<std::size_t>(n) > c.x.size()) continue;
     for (int i = 1; i < n; ++i) {
       const std::size_t p = first + static_cast<std::size_t>(i);
       piece(level, west + c.x[p - 1] * scale, south + c.y[p - 1] * scale, west + c.x[p] * scale,
@@ -112,6 +114,22 @@ double km_to_water(const Coastline& c, double latitude, double longitude) {
   return best;
 }
 
+// Whether the bins' indices stay inside the tables (a segment's points are
+// checked where the segment is used, so that a test touches only the pages
+// of its bins).
+bool holds_together(const Coastline& c) {
+  const auto bins = static_cast<std::size_t>(std::max(0, c.bins_across * c.bins_down));
+  bool fits = c.bin_degrees > 0 && bins > 0 && c.corner_levels.size() == bins && c.first_segment.size() == bins &&
+              c.segment_count.size() == bins && c.segment_info.size() == c.first_point.size() &&
+              c.x.size() == c.y.size() && std::abs(c.bin_degrees * c.bins_across - 360.0) < 1e-9 &&
+              std::abs(c.bin_degrees * c.bins_down - 180.0) < 1e-9;
+  for (std::size_t b = 0; fits && b < bins; ++b)
+    fits = c.first_segment[b] >= 0 && c.segment_count[b] >= 0 &&
+           static_cast<std::size_t>(c.first_segment[b]) + static_cast<std::size_t>(c.segment_count[b]) <=
+               c.segment_info.size();
+  return fits;
+}
+
 }  // namespace
 
 std::optional<Coastline> read_coastline(const NetcdfApi& api, const std::string& path, std::string& why) {
@@ -127,34 +145,110 @@ std::optional<Coastline> read_coastline(const NetcdfApi& api, const std::string&
       "Relative_longitude_from_SW_corner_of_bin",
       "Relative_latitude_from_SW_corner_of_bin",
   };
-  std::vector<std::vector<std::int32_t>> v;
-  if (!read_netcdf_integers(api, path, kNames, v, why)) return std::nullopt;
+  struct Tables {
+    std::vector<std::vector<std::int32_t>> v;
+    std::vector<std::uint16_t> x, y;
+  };
+  auto t = std::make_shared<Tables>();
+  if (!read_netcdf_integers(api, path, kNames, t->v, why)) return std::nullopt;
+  const auto& v = t->v;
+  t->x.assign(v[8].begin(), v[8].end());
+  t->y.assign(v[9].begin(), v[9].end());
   Coastline c;
   c.bin_degrees = v[0].empty() ? 0 : v[0][0] / 60.0;
   c.bins_across = v[1].empty() ? 0 : v[1][0];
   c.bins_down = v[2].empty() ? 0 : v[2][0];
-  const auto bins = static_cast<std::size_t>(std::max(0, c.bins_across * c.bins_down));
-  // The file's own sizes must agree, so that no index leads out of it.
-  bool fits = c.bin_degrees > 0 && bins > 0 && v[3].size() == bins && v[4].size() == bins && v[5].size() == bins &&
-              v[6].size() == v[7].size() && v[8].size() == v[9].size() &&
-              std::abs(c.bin_degrees * c.bins_across - 360.0) < 1e-9 &&
-              std::abs(c.bin_degrees * c.bins_down - 180.0) < 1e-9;
-  for (std::size_t b = 0; fits && b < bins; ++b)
-    fits = v[4][b] >= 0 && v[5][b] >= 0 && static_cast<std::size_t>(v[4][b]) + static_cast<std::size_t>(v[5][b]) <= v[6].size();
-  for (std::size_t s = 0; fits && s < v[6].size(); ++s)
-    fits = v[6][s] >= 0 && v[7][s] >= 0 &&
-           static_cast<std::size_t>(v[7][s]) + static_cast<std::size_t>(points_of(v[6][s])) <= v[8].size();
-  if (!fits) {
+  c.corner_levels = v[3];
+  c.first_segment = v[4];
+  c.segment_count = v[5];
+  c.segment_info = v[6];
+  c.first_point = v[7];
+  c.x = t->x;
+  c.y = t->y;
+  c.storage = t;
+  if (!holds_together(c)) {
     why = path + ": not a binned GSHHG shoreline file";
     return std::nullopt;
   }
-  c.corner_levels = std::move(v[3]);
-  c.first_segment = std::move(v[4]);
-  c.segment_count = std::move(v[5]);
-  c.segment_info = std::move(v[6]);
-  c.first_point = std::move(v[7]);
-  c.x.assign(v[8].begin(), v[8].end());
-  c.y.assign(v[9].begin(), v[9].end());
+  return c;
+}
+
+namespace {
+
+constexpr char kCacheMagic[16] = "profsnd-gshhg-1";
+
+struct CacheHeader {
+  char magic[16];
+  std::uint64_t source_size;
+  std::int64_t source_changed_ns;
+  std::int32_t bins_across, bins_down;
+  double bin_degrees;
+  std::uint64_t bins, segments, points;
+};
+static_assert(sizeof(CacheHeader) % 8 == 0);
+
+template <typename T>
+void append(std::string& out, std::span<const T> values) {
+  out.append(reinterpret_cast<const char*>(values.data()), values.size_bytes());
+}
+
+}  // namespace
+
+std::string coastline_cache_bytes(const Coastline& c, const FileStamp& source) {
+  CacheHeader h{};
+  std::copy(std::begin(kCacheMagic), std::end(kCacheMagic), h.magic);
+  h.source_size = source.size;
+  h.source_changed_ns = source.changed_ns;
+  h.bins_across = c.bins_across;
+  h.bins_down = c.bins_down;
+  h.bin_degrees = c.bin_degrees;
+  h.bins = c.corner_levels.size();
+  h.segments = c.segment_info.size();
+  h.points = c.x.size();
+  std::string out(reinterpret_cast<const char*>(&h), sizeof h);
+  for (auto table : {c.corner_levels, c.first_segment, c.segment_count, c.segment_info, c.first_point})
+    append(out, table);
+  append(out, c.x);
+  append(out, c.y);
+  return out;
+}
+
+std::optional<Coastline> coastline_from_cache(std::shared_ptr<const MappedFile> file, const FileStamp& source) {
+  const std::span<const std::byte> bytes = file->bytes();
+  CacheHeader h;
+  if (bytes.size() < sizeof h) return std::nullopt;
+  std::memcpy(&h, bytes.data(), sizeof h);
+  if (std::memcmp(h.magic, kCacheMagic, sizeof kCacheMagic) != 0 || h.source_size != source.size ||
+      h.source_changed_ns != source.changed_ns)
+    return std::nullopt;
+  const std::uint64_t limit = bytes.size();
+  if (h.bins > limit || h.segments > limit || h.points > limit ||
+      sizeof h + (3 * h.bins + 2 * h.segments) * 4 + 2 * h.points * 2 != bytes.size())
+    return std::nullopt;
+  const std::byte* at = bytes.data() + sizeof h;
+  auto ints = [&](std::uint64_t n) {
+    std::span<const std::int32_t> s(reinterpret_cast<const std::int32_t*>(at), n);
+    at += n * 4;
+    return s;
+  };
+  auto shorts = [&](std::uint64_t n) {
+    std::span<const std::uint16_t> s(reinterpret_cast<const std::uint16_t*>(at), n);
+    at += n * 2;
+    return s;
+  };
+  Coastline c;
+  c.bins_across = h.bins_across;
+  c.bins_down = h.bins_down;
+  c.bin_degrees = h.bin_degrees;
+  c.corner_levels = ints(h.bins);
+  c.first_segment = ints(h.bins);
+  c.segment_count = ints(h.bins);
+  c.segment_info = ints(h.segments);
+  c.first_point = ints(h.segments);
+  c.x = shorts(h.points);
+  c.y = shorts(h.points);
+  c.storage = std::move(file);
+  if (!holds_together(c)) return std::nullopt;
   return c;
 }
 

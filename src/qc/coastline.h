@@ -8,11 +8,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/libraries/netcdf_library.h"
+#include "platform/os/mapped_file.h"
 #include "qc/quality_checks.h"
 
 namespace profsnd {
@@ -28,17 +31,29 @@ struct Coastline {
   // Per bin, counted from 90 N and 0 E: the levels of its corners (3 bits
   // each: south-west, south-east, north-east, north-west), its first
   // segment and how many it has.
-  std::vector<std::int32_t> corner_levels, first_segment, segment_count;
+  std::span<const std::int32_t> corner_levels, first_segment, segment_count;
   // Per segment: its points, level, and where it leaves and enters the bin
   // (packed as GMT packs them), and its first point.
-  std::vector<std::int32_t> segment_info, first_point;
+  std::span<const std::int32_t> segment_info, first_point;
   // Per point: the position in the bin from its south-west corner, in
   // 1/65535 of the bin's side.
-  std::vector<std::uint16_t> x, y;
+  std::span<const std::uint16_t> x, y;
+  // What the tables lie in: the arrays read from the netCDF file, or the
+  // mapped cache.
+  std::shared_ptr<const void> storage;
 };
 
 // Reads a binned GSHHG file; nullopt, with the reason in why.
 std::optional<Coastline> read_coastline(const NetcdfApi& api, const std::string& path, std::string& why);
+
+// The shoreline as a cache file of this program: the tables as they lie in
+// memory behind a header that names the source's size and time. Loading
+// libnetcdf and opening the HDF5 file cost more than a whole run; the
+// mapped cache costs the pages a test touches.
+std::string coastline_cache_bytes(const Coastline& c, const FileStamp& source);
+// The shoreline of a mapped cache; nullopt when it is not one made from a
+// source of that stamp, or does not hold together.
+std::optional<Coastline> coastline_from_cache(std::shared_ptr<const MappedFile> file, const FileStamp& source);
 
 // The level of the shore at a position (0 ocean, 1 land, 2 lake, ...).
 int shore_level(const Coastline& c, double latitude, double longitude);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testkit/test_run.h"
+
 namespace profsnd {
 namespace {
 
@@ -53,6 +55,27 @@ TEST(Coastline, PositionsAtSeaAndOnLand) {
   }
   // The same place from either side of the date line.
   EXPECT_EQ(position_at_sea(coastline(), 66.5, 180).inland_km, position_at_sea(coastline(), 66.5, -180).inland_km);
+}
+
+// The cache gives the same answers as the file it was made from, and only
+// for that file.
+TEST(Coastline, TheMappedCacheAnswersAsItsSource) {
+  ASSERT_GT(coastline().bins_across, 0);
+  const FileStamp stamp{2206533, 42};
+  testing::TempDir dir;
+  dir.write("shore.map", coastline_cache_bytes(coastline(), stamp));
+  auto file = MappedFile::open(dir.file("shore.map"));
+  ASSERT_TRUE(file);
+  std::optional<Coastline> cached = coastline_from_cache(file, stamp);
+  ASSERT_TRUE(cached);
+  for (auto [lat, lon] : {std::pair{10.0, -30.0}, {44.0, -0.7}, {47.7, -87.5}, {-90.0, 0.0}}) {
+    EXPECT_EQ(shore_level(*cached, lat, lon), shore_level(coastline(), lat, lon));
+    EXPECT_EQ(position_at_sea(*cached, lat, lon).inland_km, position_at_sea(coastline(), lat, lon).inland_km);
+  }
+  EXPECT_FALSE(coastline_from_cache(file, FileStamp{2206533, 43}));  // the source changed since
+  const std::string bytes = coastline_cache_bytes(coastline(), stamp);
+  dir.write("short.map", bytes.substr(0, bytes.size() - 2));
+  EXPECT_FALSE(coastline_from_cache(MappedFile::open(dir.file("short.map")), stamp));
 }
 
 TEST(Coastline, AFileThatIsNoShorelineIsRefusedWithItsName) {

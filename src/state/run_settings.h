@@ -79,6 +79,9 @@ struct RunSettings {
   // The binned GSHHG shoreline of the position test (the intermediate
   // resolution of the Debian package gmt-gshhg-low).
   std::string qc_coastline = "/usr/share/gmt-gshhg/binned_GSHHS_i.nc";
+  // Where the program keeps the shoreline in a form it maps in a moment
+  // ($XDG_CACHE_HOME/profsnd, else ~/.cache/profsnd); empty: no cache.
+  std::string cache_folder;
 };
 
 // What the platform needs to know of the environment it runs in, read with
