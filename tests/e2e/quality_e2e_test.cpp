@@ -67,6 +67,23 @@ TEST(QualityActions, ASpikeIsListedDroppedOrRefused) {
       << flag.output;
   EXPECT_TRUE(last_line(flag.errors).ends_with("; quality: 1 level flagged bad at 50.0 m")) << flag.errors;
 
+  // The message carries the flags: 4 for the temperature and salinity at
+  // 50 m, 1 for both at the 49 other levels.
+  auto message = run_on(dir, "SPIKE.TXT", {"--bufr"});
+  ASSERT_EQ(message.exit_code, 0) << message.errors;
+  EXPECT_EQ(read_text(dir.file("OUT.TES")), before);
+  const std::string dump = testing::command_output("bufr_dump -p '" + dir.file("OUT.TES.bufr") + "' 2>&1");
+  auto count = [&](const std::string& value) {
+    int n = 0;
+    for (std::size_t at = dump.find("globalGtsppQualityFlag=" + value + "\n"); at != std::string::npos;
+         at = dump.find("globalGtsppQualityFlag=" + value + "\n", at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(count("4"), 2) << dump;
+  EXPECT_EQ(count("3"), 0);
+  EXPECT_EQ(count("1"), 98);
+
   auto drop = run_on(dir, "SPIKE.TXT", {"--qc-action", "drop"});
   EXPECT_EQ(drop.exit_code, 0);
   EXPECT_TRUE(has(drop.output, "1 level flagged bad left out (qc-action drop).")) << drop.output;
