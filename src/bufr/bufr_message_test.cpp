@@ -542,6 +542,37 @@ TEST(BufrMessage, ValuesTheTemplateCannotHoldAreMissingWithANote) {
   EXPECT_NE(shown.find("BUFR output is: OUT.DAT.bufr"), std::string::npos);
 }
 
+// The quality checks' flags (code table 0 33 050) go beside each level's
+// temperature and salinity, in every template; the depth, and the pressure
+// of a pressure cast, are not checked (0); a value sent missing has none.
+TEST(BufrMessage, TheQualityFlagsOfEveryLevel) {
+  struct Template {
+    const char* name;
+    bool temperature_only;
+    InstrumentSource source;
+    std::vector<double> flags;  // all of them, the leading one first
+  };
+  constexpr double kNone = kBufrMissing;
+  const Template templates[] = {
+      {"3 15 007", false, InstrumentSource::seabird,
+       {0, kNone, 1, 1, 0, kNone, 4, 2, 0, kNone, kNone, 3}},
+      {"3 15 006", false, InstrumentSource::tsk, {kNone, 0, 1, 1, 0, 4, 2, 0, kNone, 3}},
+      {"3 15 004", true, InstrumentSource::sippican, {kNone, 0, 1, 0, 4, 0, kNone}},
+  };
+  for (const Template& k : templates) {
+    SCOPED_TRACE(k.name);
+    TempDir dir;
+    TestRun t;
+    // The third level's temperature cannot be held: no flag for it.
+    make_cast(t, {{2.0f, 10.0f, 35.0f}, {3.0f, 9.0f, 34.0f}, {4.0f, 60.0f, 34.5f}}, k.temperature_only);
+    t.run.instrument.source = k.source;
+    t.run.level_flags.temperature = {1, 4, 3};
+    t.run.level_flags.salinity = {1, 2, 3};
+    Decoded m = written_message(t, dir);
+    EXPECT_EQ(m.all("globalGtsppQualityFlag"), k.flags);
+  }
+}
+
 TEST(BufrMessage, TemperatureOnlyCastHoldsCentimetresAndNoSalinity) {
   TempDir dir;
   TestRun t;
