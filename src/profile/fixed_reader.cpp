@@ -30,6 +30,15 @@ std::int16_t header_field(const Run& run, int first_column, int width, bool& ok)
   return static_cast<std::int16_t>(v.value_or(0));
 }
 
+// The hemisphere letter of a column, in capitals: one of the two a
+// position takes (any case), or 0. Any other letter, or a blank, would put
+// the cast in another quadrant without a word.
+char hemisphere_letter(const Run& run, int column, std::string_view letters) {
+  const char c = run.line_buffer.at(column);
+  const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  return letters.find(upper) != std::string_view::npos ? upper : 0;
+}
+
 }  // namespace
 
 void read_fixed_header(Run& run) {
@@ -53,8 +62,10 @@ void read_fixed_header(Run& run) {
   const std::int16_t lat_minutes = header_field(run, 17, 2, latitude_read);
   const std::int16_t lon_degrees = header_field(run, 22, 3, longitude_read);
   const std::int16_t lon_minutes = header_field(run, 26, 2, longitude_read);
-  latitude_read = latitude_read && run.line_buffer.at(20) != ' ';
-  longitude_read = longitude_read && run.line_buffer.at(29) != ' ';
+  const char lat_hemisphere = hemisphere_letter(run, 20, "NS");
+  const char lon_hemisphere = hemisphere_letter(run, 29, "EW");
+  latitude_read = latitude_read && lat_hemisphere != 0;
+  longitude_read = longitude_read && lon_hemisphere != 0;
 
   // Every item that fails is named, so that one look at the header shows
   // what to mend.
@@ -78,11 +89,11 @@ void read_fixed_header(Run& run) {
   h.lat_degrees = lat_degrees;
   h.lat_minutes = lat_minutes;
   h.lat_minutes_read = h.lat_minutes;
-  h.lat_hemisphere = run.line_buffer.at(20);
+  h.lat_hemisphere = lat_hemisphere;
   h.lon_degrees = lon_degrees;
   h.lon_minutes = lon_minutes;
   h.lon_minutes_read = h.lon_minutes;
-  h.lon_hemisphere = run.line_buffer.at(29);
+  h.lon_hemisphere = lon_hemisphere;
   load_profile_data(run, false, "(1x,f6.0,2(1x,f5.2))", true);
 }
 

@@ -14,7 +14,9 @@ using testing::TestRun;
 
 TEST(FixedHeader, FieldsFromTheirColumnsStoredAsTheyStand) {
   TempDir dir;
-  // Lower-case hemisphere letters are kept; blanks inside fields are ignored.
+  // Hemisphere letters in small letters are the letters (kept as they
+  // stand, an "n" would give the report's southern quadrant); blanks inside
+  // fields are ignored.
   dir.write("CAST.TXT",
             "x0615 2-1412/38y47zn 071 29:w and the rest\n"
             "    2.0  1234 3510\n"
@@ -30,10 +32,10 @@ TEST(FixedHeader, FieldsFromTheirColumnsStoredAsTheyStand) {
   EXPECT_EQ(h.minute, 12);
   EXPECT_EQ(h.lat_degrees, 38);
   EXPECT_EQ(h.lat_minutes, 47);
-  EXPECT_EQ(h.lat_hemisphere, 'n');
+  EXPECT_EQ(h.lat_hemisphere, 'N');
   EXPECT_EQ(h.lon_degrees, 71);
   EXPECT_EQ(h.lon_minutes, 29);
-  EXPECT_EQ(h.lon_hemisphere, 'w');
+  EXPECT_EQ(h.lon_hemisphere, 'W');
   // Nothing of the header is echoed; the loader's record comes first.
   EXPECT_EQ(t.transcript().rfind("Read    2 depths.", 0), 0u) << t.transcript();
   ASSERT_EQ(h.level_count, 2);

@@ -78,6 +78,17 @@ TEST(PositionEndToEnd, PastThePoleOrTheDateLineInEveryReader) {
       {"fixed-column, the pole", "CAST.TXT",
        {{"CAST.TXT", fixture_with("tesac/WORKED.TXT", "45 30 N", "90 00 N")}}, true,
        "90 00 N  065 30 W"},
+      // A hemisphere letter in small letters is the letter; any other one
+      // would put the cast in another quadrant without a word.
+      {"fixed-column, small letters", "CAST.TXT",
+       {{"CAST.TXT", fixture_with("tesac/WORKED.TXT", "45 30 N 065 30 W", "45 30 n 065 30 w")}}, true,
+       "45 30 N  065 30 W"},
+      {"fixed-column, no hemisphere letter", "CAST.TXT",
+       {{"CAST.TXT", fixture_with("tesac/WORKED.TXT", "45 30 N", "45 30 X")}}, false,
+       "*** ERROR Format error in the latitude (\"45 30 X\") of header file: CAST.TXT"},
+      {"fixed-column, a longitude letter of a latitude", "CAST.TXT",
+       {{"CAST.TXT", fixture_with("tesac/WORKED.TXT", "065 30 W", "065 30 S")}}, false,
+       "*** ERROR Format error in the longitude (\"065 30 S\") of header file: CAST.TXT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);

@@ -145,7 +145,8 @@ TEST(TesacEndToEnd, HeaderValuesThatFitAreSentAsRead) {
   auto r = run_profsnd({"CAST.TXT", "M", "N", "CALLSIGN", "OUT.DAT", ".01", ".04"}, pass_answers() + "\nN\n",
                        dir.path());
   EXPECT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_EQ(read_text(dir.file("OUT.DAT")).rfind("KKXX311232305/545300653088882", 0), 0u);
+  // A hemisphere letter in small letters is the letter: north, quadrant 7.
+  EXPECT_EQ(read_text(dir.file("OUT.DAT")).rfind("KKXX311232305/745300653088882", 0), 0u);
 
   // 45 degrees 60 minutes (a position of 45 59.999 as stored) goes out as 46 00.
   dir.write("CAST.TXT", " 123193 2305 45 60 N 065 75 W\n    2.0 25.43 35.12\n 1000.0  4.05 34.91\n");
