@@ -3,7 +3,9 @@
 #include "control/command_line.h"
 #include "platform/os/break_keys.h"
 #include "plot/graphics_kit.h"
+#include "runtime/console_records.h"
 #include "support/config_file.h"
+#include "support/file_open.h"
 
 namespace profsnd {
 
@@ -50,6 +52,9 @@ void start_up(Run& run) {
   }
 
   set_console_colours(run);
+  if (run.config_read_error != 0)
+    write_record(run.console(), " CFSYS.CFG: " + file_error_reason(run.config_read_error) +
+                                    ": the run goes on without it and leaves it as it is.");
   trap_critical_errors();
   // The tolerances of the settings are the rows' starting values too.
   run.header.temp_tolerance = run.settings.temp_tolerance;

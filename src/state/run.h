@@ -38,6 +38,10 @@ struct Run {
   QcLimits limits;
   QcActuals actuals;
   SystemConfig config;
+  // The error of a CFSYS.CFG that is there but could not be read (0 when it
+  // was read or is missing). Such a file is never written over: its other
+  // words would be lost for zeros.
+  int config_read_error = 0;
   ConsoleColours colours;
   LineBuffer line_buffer;
   // The one data-file channel for the input file and the configuration.

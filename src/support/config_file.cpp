@@ -23,7 +23,10 @@ std::string config_image(const SystemConfig& config) {
 int load_config(Run& run) {
   ByteFile file;
   int status = 0;
-  if (!open_file(file, kConfigName, status, "OLD")) return 1;
+  if (!open_file(file, kConfigName, status, "OLD")) {
+    if (status != kFileMissing) run.config_read_error = status;
+    return 1;
+  }
   unsigned char bytes[2 * kWords];
   std::size_t got = 0;
   status = file.read(bytes, sizeof bytes, got);
@@ -38,6 +41,8 @@ int load_config(Run& run) {
 }
 
 int save_config(Run& run) {
+  // What could not be read is kept as it is.
+  if (run.config_read_error != 0) return run.config_read_error;
   ByteFile file;
   int status = 0;
   // Opening first tells a folder or file that cannot be written; the block

@@ -13,13 +13,15 @@ inline constexpr std::string_view kConfigName = "CFSYS.CFG";
 
 // Loads CFSYS.CFG into the configuration. Returns 0 on success, 1 when there
 // is no such file or it cannot be opened (the configuration keeps its
-// values), else the read's error or end-of-file code; a short file loads the
-// words it holds.
+// values; a file that is there and cannot be opened leaves its error in
+// Run::config_read_error), else the read's error or end-of-file code; a
+// short file loads the words it holds.
 int load_config(Run& run);
 
 // Writes the configuration to CFSYS.CFG, creating it when missing. Returns 0
 // on success, else the open or write error code; a failure shows the I/O
-// warning. The old file stays whole when the write fails.
+// warning. The old file stays whole when the write fails. A file that could
+// not be read is not written (its error is returned, without the warning).
 int save_config(Run& run);
 
 // The 72-byte image: file word 0 from its own cell, then words 1 to 35.

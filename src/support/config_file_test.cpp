@@ -156,5 +156,33 @@ TEST(ConfigFile, NamedPipeOrDeviceIsMissingAtLoadAndAWriteErrorAtSave) {
   }
 }
 
+// A CFSYS.CFG that is there but cannot be read (here: no file descriptor
+// left while it is loaded) is never written over with a configuration of
+// zeros: its printer, display and colour words would be lost.
+TEST(ConfigFile, AFileThatCouldNotBeReadIsNotWrittenOver) {
+  TempDir dir;
+  const std::string image = sample_image();
+  dir.write("CFSYS.CFG", image);
+  const int code = testing::exit_code_with_file_size_limit(1 << 20, dir.path(), [] {
+    TestRun t;
+    const int lowest_free = ::dup(0);
+    ::close(lowest_free);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    const rlim_t was = limit.rlim_cur;
+    limit.rlim_cur = static_cast<rlim_t>(lowest_free);
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return 20;
+    const int loaded = load_config(t.run);
+    limit.rlim_cur = was;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    if (loaded != 1 || t.run.config_read_error != EMFILE) return 21;
+    t.run.config.drop_number() = 18;
+    if (save_config(t.run) != EMFILE) return 22;
+    return t.transcript().empty() ? 0 : 23;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(read_text(dir.file("CFSYS.CFG")), image);
+}
+
 }  // namespace
 }  // namespace profsnd
