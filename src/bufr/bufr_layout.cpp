@@ -57,8 +57,33 @@ std::map<long, TableElement> read_element_table(const EccodesApi& api, long mast
   return elements;
 }
 
-std::optional<BufrLayout> read_layout(const EccodesApi& api, long sequence, long master_tables,
-                                      std::string& why) {
+// The same from ecCodes' keys of the expanded template, for a library that
+// does not say where its tables are (slower: it fills a table of 2^18
+// entries).
+std::map<long, TableElement> elements_from_library(const BufrHandle& h,
+                                                   const std::vector<long>& descriptors) {
+  std::map<long, TableElement> elements;
+  std::vector<long> widths, scales, references;
+  std::vector<std::string> keys;
+  if (h.get_long_array("expandedOriginalWidths", widths) != 0 ||
+      h.get_long_array("expandedOriginalScales", scales) != 0 ||
+      h.get_long_array("expandedOriginalReferences", references) != 0 ||
+      h.get_string_array("expandedAbbreviations", keys) != 0 || widths.size() != descriptors.size() ||
+      scales.size() != descriptors.size() || references.size() != descriptors.size() ||
+      keys.size() != descriptors.size())
+    return elements;
+  for (std::size_t i = 0; i < descriptors.size(); ++i)
+    if (kind_of(descriptors[i]) == 0)
+      elements[descriptors[i]] = {keys[i], static_cast<int>(scales[i]), references[i],
+                                  static_cast<int>(widths[i])};
+  return elements;
+}
+
+}  // namespace
+
+std::optional<BufrLayout> read_bufr_layout(const EccodesApi& api, long sequence,
+                                           long master_tables, ElementSource source,
+                                           std::string& why) {
   why = "the tables of master tables version " + std::to_string(master_tables) +
         " do not define template " + std::to_string(sequence);
   auto h = BufrHandle::from_sample(api, "BUFR4", why);
@@ -69,7 +94,9 @@ std::optional<BufrLayout> read_layout(const EccodesApi& api, long sequence, long
       h->set_long_array("unexpandedDescriptors", {sequence}) != 0 ||
       h->get_long_array("expandedDescriptors", descriptors) != 0 || descriptors.empty())
     return std::nullopt;
-  const std::map<long, TableElement> table = read_element_table(api, master_tables);
+  std::map<long, TableElement> table;
+  if (source == ElementSource::element_table) table = read_element_table(api, master_tables);
+  if (table.empty()) table = elements_from_library(*h, descriptors);
   std::vector<long> widths, scales, references;
   std::vector<std::string> keys;
   for (long d : descriptors) {
@@ -117,6 +144,8 @@ std::optional<BufrLayout> read_layout(const EccodesApi& api, long sequence, long
     }
   return layout;
 }
+
+namespace {
 
 // The walk of the data section through the expanded descriptors.
 struct Walk {
@@ -199,7 +228,7 @@ const BufrLayout* bufr_layout(const EccodesApi& api, long sequence, long master_
   auto it = known.find(key);
   if (it == known.end()) {
     Known k;
-    k.layout = read_layout(api, sequence, master_tables, k.why);
+    k.layout = read_bufr_layout(api, sequence, master_tables, ElementSource::element_table, k.why);
     it = known.emplace(key, std::move(k)).first;
   }
   if (!it->second.layout) {

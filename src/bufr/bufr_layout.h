@@ -45,6 +45,15 @@ struct BufrLayout {
 const BufrLayout* bufr_layout(const EccodesApi& api, long sequence, long master_tables,
                               std::string& why);
 
+// The layout read anew. The elements' widths come from the tables'
+// element.table (in the folders of the definitions path) or, where the
+// library does not name them or on request, from ecCodes' keys of the
+// expanded template, which fill a table of 2^18 entries (about 30 MB).
+enum class ElementSource { element_table, library_keys };
+std::optional<BufrLayout> read_bufr_layout(const EccodesApi& api, long sequence,
+                                           long master_tables, ElementSource source,
+                                           std::string& why);
+
 // Where the data section of a message holds its levels, for the
 // replication counts it was made with (0 31 000, 0 31 001 and 0 31 002
 // counts in the order ecCodes takes them) and levels as the level count.

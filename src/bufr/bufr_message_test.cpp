@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bufr/bufr_message.h"
@@ -540,6 +541,28 @@ TEST(BufrMessage, ValuesTheTemplateCannotHoldAreMissingWithANote) {
         "BUFR level 5: depth 13107.1 m cannot be held (0.0 to 13107.0 m); set missing.\n"})
     EXPECT_NE(shown.find(note), std::string::npos) << note << shown;
   EXPECT_NE(shown.find("BUFR output is: OUT.DAT.bufr"), std::string::npos);
+}
+
+// The layout from the tables' element.table is the one ecCodes' own keys
+// give, element by element, in the three templates.
+TEST(BufrLayout, TheElementTableGivesWhatTheLibrarySays) {
+  for (const auto& [sequence, version] : {std::pair{kCtdTemplate, 39L}, std::pair{kXbtTemplate, 39L},
+                                          std::pair{kXctdTemplate, 42L}}) {
+    SCOPED_TRACE(sequence);
+    std::string why;
+    auto table = read_bufr_layout(eccodes(), sequence, version, ElementSource::element_table, why);
+    auto keys = read_bufr_layout(eccodes(), sequence, version, ElementSource::library_keys, why);
+    ASSERT_TRUE(table && keys) << why;
+    ASSERT_EQ(table->expanded.size(), keys->expanded.size());
+    for (std::size_t i = 0; i < table->expanded.size(); ++i) {
+      const BufrElement &a = table->expanded[i], &b = keys->expanded[i];
+      EXPECT_EQ(std::tie(a.descriptor, a.key, a.scale, a.reference, a.width),
+                std::tie(b.descriptor, b.key, b.scale, b.reference, b.width))
+          << i;
+    }
+    EXPECT_EQ(table->level_at, keys->level_at);
+    EXPECT_EQ(table->level_size, keys->level_size);
+  }
 }
 
 // The quality checks' flags (code table 0 33 050) go beside each level's

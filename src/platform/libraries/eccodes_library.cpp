@@ -2,6 +2,8 @@
 // from libeccodes through dlopen, the first time a message is made.
 #include "platform/libraries/eccodes_library.h"
 
+#include <cstdlib>
+
 #include "platform/libraries/loaded_library.h"
 #include <eccodes.h>
 
@@ -27,6 +29,7 @@ struct EccodesApi {
   decltype(&codes_get_size) get_size = nullptr;
   decltype(&codes_get_double_array) get_double_array = nullptr;
   decltype(&codes_get_long_array) get_long_array = nullptr;
+  decltype(&codes_get_string_array) get_string_array = nullptr;
   decltype(&codes_is_missing) is_missing = nullptr;
   decltype(&codes_get_message) get_message = nullptr;
   decltype(&codes_get_error_message) error_message = nullptr;
@@ -68,6 +71,7 @@ std::shared_ptr<EccodesApi> load_eccodes_from(const char* library, std::string& 
                look_up(lib, api->get_size, "codes_get_size") &&
                look_up(lib, api->get_double_array, "codes_get_double_array") &&
                look_up(lib, api->get_long_array, "codes_get_long_array") &&
+               look_up(lib, api->get_string_array, "codes_get_string_array") &&
                look_up(lib, api->is_missing, "codes_is_missing") &&
                look_up(lib, api->get_message, "codes_get_message") &&
                look_up(lib, api->error_message, "codes_get_error_message");
@@ -170,6 +174,20 @@ int BufrHandle::get_double_array(const char* key, std::vector<double>& values) c
 
 int BufrHandle::get_long_array(const char* key, std::vector<long>& values) const {
   return get_array(*this, handle_, api_.get_long_array, key, values);
+}
+
+int BufrHandle::get_string_array(const char* key, std::vector<std::string>& values) const {
+  std::size_t size = 0;
+  if (int error = get_size(key, size); error != 0) return error;
+  // ecCodes makes a copy of each text for the caller to free.
+  std::vector<char*> texts(size, nullptr);
+  int error = api_.get_string_array(as_handle(handle_), key, texts.data(), &size);
+  values.clear();
+  for (std::size_t i = 0; i < size && error == 0; ++i) {
+    values.emplace_back(texts[i] ? texts[i] : "");
+    std::free(texts[i]);
+  }
+  return error;
 }
 
 bool BufrHandle::is_missing(const char* key) const {

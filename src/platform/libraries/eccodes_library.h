@@ -59,6 +59,7 @@ class BufrHandle {
   int get_size(const char* key, std::size_t& size) const;
   int get_double_array(const char* key, std::vector<double>& values) const;
   int get_long_array(const char* key, std::vector<long>& values) const;
+  int get_string_array(const char* key, std::vector<std::string>& values) const;
   bool is_missing(const char* key) const;
 
   // The encoded message (after "pack"), or empty when there is none.
