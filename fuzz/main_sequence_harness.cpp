@@ -136,6 +136,10 @@ void run_main_sequence_on(const FuzzCase& fuzz_case, const std::uint8_t* data, s
                        ".01",
                        ".04"};
     t.run.settings.write_bufr = fuzz_case.bufr;
+    // The shoreline of the position test from its mapped cache, made by the
+    // first run: reading it through libnetcdf at every run would cost a
+    // hundred times the run.
+    t.run.settings.cache_folder = "/tmp/profsnd-fuzz-cache";
     try {
       start_up(t.run);
       run_main_sequence(t.run);
