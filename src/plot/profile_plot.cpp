@@ -199,7 +199,7 @@ void draw_legend(Run& run, GraphicsKit& kit, PlotState& plot) {
     rows.push_back({c.curve, "Temp C", false});
   }
   if (shows_rest(run))
-    rows.push_back({c.rest, "Grey: below cut, to " + format_i(std::lround(full_depth(run)), 1) + " m", false});
+    rows.push_back({c.rest, "Grey: rest to " + format_count(std::lround(full_depth(run)), 1) + " m", false});
   const LevelFlags& f = run.level_flags;
   if (has_flag(f.temperature, kFlagBad) || has_flag(f.salinity, kFlagBad))
     rows.push_back({c.flag_bad, "Box: flagged bad", true});

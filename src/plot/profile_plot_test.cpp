@@ -130,6 +130,26 @@ TEST(ProfilePlot, SalinityScaleAlongTheTopTemperatureAlongTheBottom) {
   }
 }
 
+// The legend of a cut cast says how deep the greyed rest of the file goes,
+// in a row no longer than the curves' rows, which fill the left margin.
+TEST(ProfilePlot, LegendGivesTheDepthTheGreyedRestReaches) {
+  TestRun t;
+  fill_cast(t.run, 51, 500.0f);
+  t.run.settings.plot_shared_scale = false;
+  t.run.read_end.cut = true;
+  t.run.read_end.rest_depth = {510.0f, 1681.1f};
+  t.run.read_end.rest_temperature = {4.0f, 3.9f};
+  t.run.read_end.rest_salinity = {34.9f, 34.9f};
+  RecordingKit kit;
+  PlotState plot;
+  draw_plot_frame(t.run, kit, plot, 0, 0, 0, 0);
+  const std::vector<std::string> all = texts(kit);
+  const std::string grey = "Grey: rest to 1681 m";
+  EXPECT_NE(std::find(all.begin(), all.end(), grey), all.end());
+  EXPECT_NE(std::find(all.begin(), all.end(), "Salt o/oo: upper scale"), all.end());
+  EXPECT_LE(grey.size(), std::string("Salt o/oo: upper scale").size());
+}
+
 TEST(ProfilePlot, NarrowValueWindowIsWidenedAndTickedInFifths) {
   TestRun t;
   fill_cast(t.run, 11, 100.0f);
