@@ -95,6 +95,21 @@ void fill_cast(Run& run) {
   run.header.point_level[3] = 200;
 }
 
+// A DISPLAY whose server is not there: SDL falls back to a driver that
+// draws into memory, which is no window; the reason is said instead.
+TEST(WindowDisplay, ADisplayThatIsNotThereIsNoWindow) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string kept = display ? display : "";
+  setenv("DISPLAY", ":1999", 1);  // the virtual displays of the tests stop below 300
+  unsetenv("WAYLAND_DISPLAY");
+  auto d = open_best_display(true);
+  if (display) setenv("DISPLAY", kept.c_str(), 1);
+  else unsetenv("DISPLAY");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->name(), "headless");
+  EXPECT_EQ(std::string(d->no_window_reason()).rfind("SDL2 ", 0), 0u) << d->no_window_reason();
+}
+
 TEST(WindowDisplay, WindowShowsThePlotAndFeedsKeysAndMouse) {
   if (!have_program("Xvfb") || !have_program("xdotool") || !have_program("xwd"))
     GTEST_SKIP() << "Xvfb, xdotool or xwd missing";

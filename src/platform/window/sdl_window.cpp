@@ -22,6 +22,7 @@ struct SdlApi {
   decltype(&SDL_Init) Init = nullptr;
   decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
   decltype(&SDL_GetError) GetError = nullptr;
+  decltype(&SDL_GetCurrentVideoDriver) GetCurrentVideoDriver = nullptr;
   decltype(&SDL_CreateWindow) CreateWindow = nullptr;
   decltype(&SDL_DestroyWindow) DestroyWindow = nullptr;
   decltype(&SDL_ShowWindow) ShowWindow = nullptr;
@@ -67,6 +68,7 @@ std::shared_ptr<SdlApi> load_sdl_from(const char* library, std::string& why) {
                look_up(lib, api->Init, "SDL_Init") &&
                look_up(lib, api->QuitSubSystem, "SDL_QuitSubSystem") &&
                look_up(lib, api->GetError, "SDL_GetError") &&
+               look_up(lib, api->GetCurrentVideoDriver, "SDL_GetCurrentVideoDriver") &&
                look_up(lib, api->CreateWindow, "SDL_CreateWindow") &&
                look_up(lib, api->DestroyWindow, "SDL_DestroyWindow") &&
                look_up(lib, api->ShowWindow, "SDL_ShowWindow") &&
@@ -176,6 +178,16 @@ std::unique_ptr<SdlWindow> SdlWindow::open(int width, int height, std::string_vi
   sdl->SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (sdl->Init(SDL_INIT_VIDEO) != 0) {
     why = std::string("SDL2 video: ") + sdl->GetError();
+    return nullptr;
+  }
+  // Where neither X11 nor Wayland opens (a DISPLAY of a server that is
+  // gone), SDL goes on to its drivers that draw into memory: a window
+  // nobody sees, and a plot waiting for Esc on a screen that shows none.
+  const char* driver = sdl->GetCurrentVideoDriver();
+  const std::string_view driver_name = driver ? driver : "";
+  if (driver_name == "offscreen" || driver_name == "dummy") {
+    sdl->QuitSubSystem(SDL_INIT_VIDEO);
+    why = "SDL2 video: no X11 or Wayland display opens here";
     return nullptr;
   }
   auto s = std::make_unique<SdlWindowState>();
