@@ -208,8 +208,14 @@ TEST(ReplacingWriteTest, TemporaryFilesLeftByEarlierRunsAreRemoved) {
     struct timespec times[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, dir.file(n).c_str(), times, 0), 0);
   }
-  // Written after this run began: another run's write going on now.
+  // Written after this run began: another run's write going on now. Its
+  // time is set a minute ahead, since a file's time is taken from a coarse
+  // clock that can lag the start of a process that reaches here at once.
   dir.write(".OUT.DAT.tmpNOW123", "busy");
+  {
+    struct timespec ahead[2] = {{::time(nullptr) + 60, 0}, {::time(nullptr) + 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.file(".OUT.DAT.tmpNOW123").c_str(), ahead, 0), 0);
+  }
   // A folder of that name is not ours either.
   std::filesystem::create_directory(dir.file(".OUT.DAT.tmpDIR123"));
   struct timespec times[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
