@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 
 #include "plot/kit_font.h"
 #include "plot/png_snapshot.h"
@@ -72,10 +73,17 @@ bool cut_segment(double& x0, double& y0, double& x1, double& y1, double left, do
   return true;
 }
 
+// A framebuffer of zeros (an aggregate of bytes, so the block is one).
+Framebuffer* zeroed_framebuffer() {
+  void* block = std::calloc(1, sizeof(Framebuffer));
+  if (!block) throw std::bad_alloc();
+  return static_cast<Framebuffer*>(block);
+}
+
 }  // namespace
 
 FramebufferKit::FramebufferKit(Console& console, KitOptions options)
-    : console_(console), options_(std::move(options)) {}
+    : console_(console), options_(std::move(options)), frame_(zeroed_framebuffer()) {}
 
 FramebufferKit::~FramebufferKit() {
   if (display_ && display_shown_) display_->hide();
@@ -113,7 +121,7 @@ void FramebufferKit::start_graphics(int) {
   open_display_once();
   if (display_ && !display_shown_) display_shown_ = display_->show();
   in_graphics_ = true;
-  frame_.pixel.fill(0);
+  frame_->pixel.fill(0);
   world_left_ = 0;
   world_bottom_ = static_cast<float>(kScreenHeight - 1);
   world_right_ = static_cast<float>(kScreenWidth - 1);
@@ -144,7 +152,7 @@ void FramebufferKit::close_graphics() {
 }
 
 void FramebufferKit::clear_screen() {
-  frame_.pixel.fill(static_cast<std::uint8_t>(colour_));
+  frame_->pixel.fill(static_cast<std::uint8_t>(colour_));
   picture_changed_ = true;
 }
 
@@ -206,7 +214,7 @@ void FramebufferKit::set_xor(int on) { xor_ = on != 0; }
 
 void FramebufferKit::plot_pixel(long x, long y) {
   if (x < clip_.x0 || x > clip_.x1 || y < clip_.y0 || y > clip_.y1) return;
-  std::uint8_t& p = frame_.at(static_cast<int>(x), static_cast<int>(y));
+  std::uint8_t& p = frame_->at(static_cast<int>(x), static_cast<int>(y));
   p = xor_ ? static_cast<std::uint8_t>(p ^ colour_) : static_cast<std::uint8_t>(colour_);
 }
 
@@ -319,7 +327,7 @@ void FramebufferKit::draw_glyph(unsigned char c, long left, long bottom) {
         for (int dx = 0; dx < text_width_multiple_; ++dx) {
           long x = left + col * text_width_multiple_ + dx;
           if (x < clip_.x0 || x > clip_.x1) continue;
-          frame_.at(static_cast<int>(x), static_cast<int>(y)) = colour;
+          frame_->at(static_cast<int>(x), static_cast<int>(y)) = colour;
         }
       }
     }
@@ -370,7 +378,7 @@ void FramebufferKit::inquire_position(float& x, float& y, int& colour) {
 }
 
 void FramebufferKit::compose_screen(Framebuffer& out) const {
-  out = frame_;
+  out = *frame_;
   if (!cursor_shown_) return;
   long cx, cy, ex, ey;
   world_to_pixel(cursor_x_, cursor_y_, cx, cy);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -72,7 +73,7 @@ class FramebufferKit : public GraphicsKit, private DisplayInput {
   const std::string& display_driver() const { return display_driver_; }
 
   // The picture as drawn, and the picture as shown (cross-hair laid over).
-  const Framebuffer& framebuffer() const { return frame_; }
+  const Framebuffer& framebuffer() const { return *frame_; }
   void compose_screen(Framebuffer& out) const;
   bool in_graphics() const { return in_graphics_; }
   // The display, once start_graphics opened it.
@@ -108,7 +109,13 @@ class FramebufferKit : public GraphicsKit, private DisplayInput {
   bool display_shown_ = false;
   bool in_graphics_ = false;
 
-  Framebuffer frame_;
+  // From calloc: the screen's 300 kB are pages the system hands out zeroed
+  // when first drawn on, so a run that never plots neither clears nor
+  // touches them.
+  struct FreeFramebuffer {
+    void operator()(Framebuffer* f) const { std::free(f); }
+  };
+  std::unique_ptr<Framebuffer, FreeFramebuffer> frame_;
   std::string display_driver_;
   std::string printer_driver_;
   ScreenPrinter* screen_printer_ = nullptr;
