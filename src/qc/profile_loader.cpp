@@ -93,6 +93,9 @@ struct LevelsRead {
 LevelsRead read_data_levels(Run& run, std::size_t max_chars, const LevelReader& read_level,
                             bool metric) {
   LevelsRead out;
+  // Room for a full profile at once: the system hands the block out in
+  // pages as they are filled, and the levels are never copied to grow it.
+  out.levels.reserve(kMaxLevels + 1);
   std::string line;
   for (;;) {
     const LineRead r = run.data_file.read_line(line, max_chars);
