@@ -228,7 +228,8 @@ void write_help(std::FILE* out) {
     if (row.option.empty()) continue;
     const bool takes_value = row.type != SettingType::yes_no;
     std::string head = "--" + std::string(takes_value ? "" : "[no-]") + std::string(row.option);
-    if (takes_value) head += row.type == SettingType::picture ? " FILE" : " TEXT";
+    if (takes_value)
+      head += row.type == SettingType::picture ? " FILE" : row.type == SettingType::whole ? " N" : " TEXT";
     write_wrapped(out, head, row.help, 24);
   }
   std::fputs(

@@ -102,7 +102,7 @@ std::string text_of(void (*write)(std::FILE*)) {
 TEST(Options, HelpListsEveryOptionAndSettingWithinEightyColumns) {
   const std::string help = text_of(write_help);
   for (const char* part : {"--batch", "--[no-]bufr", "--plain", "--limit NAME=VALUE", "--position TEXT",
-                           "--call-sign TEXT", "--picture FILE", "--config FILE", "-h, --help", "-V, --version",
+                           "--drop-number N", "--call-sign TEXT", "--picture FILE", "--config FILE", "-h, --help", "-V, --version",
                            "-q, --quiet", "--show-settings", "min-salt-gradient", "temp-tolerance"})
     EXPECT_NE(help.find(part), std::string::npos) << part;
   for (const SettingRow& row : setting_rows()) {
