@@ -33,8 +33,9 @@ std::string levels_text(int count, std::string_view what) {
 
 // "1 level flagged bad at 455.4 m, position 12 km inland": what the batch
 // outcome line and a refusal say of the checks; empty when nothing was
-// flagged.
-std::string summary_of(const QcResult& r, std::span<const float> depth) {
+// flagged. Under qc-action drop the levels are said to be left out, so that
+// a log tells a report without them from one that holds them.
+std::string summary_of(const QcResult& r, std::span<const float> depth, bool left_out) {
   std::string text;
   auto add = [&](const std::string& part) { text += (text.empty() ? "" : ", ") + part; };
   for (std::uint8_t flag : {kFlagBad, kFlagProbablyBad}) {
@@ -42,7 +43,7 @@ std::string summary_of(const QcResult& r, std::span<const float> depth) {
     float first = 0;
     for (std::size_t i = 0; i < depth.size(); ++i)
       if (std::max(r.flags.temperature[i], r.flags.salinity[i]) == flag && count++ == 0) first = depth[i];
-    const std::string what = "flagged " + flag_words(flag);
+    const std::string what = "flagged " + flag_words(flag) + (left_out ? " and left out" : "");
     if (count == 1) add("1 level " + what + " at " + trimmed_f(first, 1) + " m");
     if (count > 1) add(levels_text(count, what) + ", the first at " + trimmed_f(first, 1) + " m");
   }
@@ -163,9 +164,9 @@ bool run_quality_stage(Run& run, const PositionAtSea& position) {
   settings.land_km = run.settings.qc_land_km;
   QcResult r = run_quality_checks(cast, settings);
   write_flagged_levels(run, r);
-  run.quality_summary = summary_of(r, depth);
-
   const std::string& action = run.settings.qc_action;
+  run.quality_summary = summary_of(r, depth, action == "drop");
+
   bool any_bad = false;
   for (int i = 0; i < n; ++i) {
     const auto k = static_cast<std::size_t>(i);

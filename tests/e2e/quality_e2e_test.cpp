@@ -87,6 +87,8 @@ TEST(QualityActions, ASpikeIsListedDroppedOrRefused) {
   auto drop = run_on(dir, "SPIKE.TXT", {"--qc-action", "drop"});
   EXPECT_EQ(drop.exit_code, 0);
   EXPECT_TRUE(has(drop.output, "1 level flagged bad left out (qc-action drop).")) << drop.output;
+  EXPECT_TRUE(last_line(drop.errors).ends_with("; quality: 1 level flagged bad and left out at 50.0 m"))
+      << drop.errors;
   const std::string dropped = read_text(dir.file("OUT.TES"));
   run_on(dir, "WITHOUT.TXT", {"--qc-tests-off", every_test()});
   EXPECT_EQ(dropped, read_text(dir.file("OUT.TES")));
