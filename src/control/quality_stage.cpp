@@ -79,25 +79,31 @@ void write_flagged_levels(Run& run, const QcResult& r) {
                         " km): flagged " + flag_words(r.flags.position));
 }
 
-// Takes the levels flagged bad out of the profile and their flags with them.
+// Takes the levels flagged bad out of the profile and their flags with them,
+// and out of a pressure cast's pressures, which the message sends beside
+// the depths.
 void drop_bad_levels(Run& run, QcResult& r) {
   Profile& p = run.profile;
+  std::vector<float>& pressures = run.pressures;
   int kept = 0;
   const int n = run.header.level_count;
   for (int i = 0; i < n; ++i) {
     const auto k = static_cast<std::size_t>(i);
     if (flagged_bad(r.flags.temperature[k]) || flagged_bad(r.flags.salinity[k])) continue;
+    const auto to = static_cast<std::size_t>(kept);
     p.depth(kept + 1) = p.depth(i + 1);
     p.temperature(kept + 1) = p.temperature(i + 1);
     p.salinity(kept + 1) = p.salinity(i + 1);
-    r.flags.temperature[static_cast<std::size_t>(kept)] = r.flags.temperature[k];
-    r.flags.salinity[static_cast<std::size_t>(kept)] = r.flags.salinity[k];
+    if (k < pressures.size()) pressures[to] = pressures[k];
+    r.flags.temperature[to] = r.flags.temperature[k];
+    r.flags.salinity[to] = r.flags.salinity[k];
     ++kept;
   }
   if (kept == n) return;
   write_record(run.console(), " " + levels_text(n - kept, "flagged bad") + " left out (qc-action drop).");
   r.flags.temperature.resize(static_cast<std::size_t>(kept));
   r.flags.salinity.resize(static_cast<std::size_t>(kept));
+  if (pressures.size() > static_cast<std::size_t>(kept)) pressures.resize(static_cast<std::size_t>(kept));
   run.header.level_count = static_cast<std::int16_t>(kept);
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,45 @@ TEST(QualityActions, ASpikeIsListedDroppedOrRefused) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.TES")));
   EXPECT_TRUE(has(refuse.output, "*** ERROR No report: 1 level flagged bad at 50.0 m (qc-action refuse).")) << refuse.output;
   EXPECT_EQ(last_line(refuse.errors), "profsnd: SPIKE.TXT: no report: quality: 1 level flagged bad at 50.0 m");
+}
+
+// A Sea-Bird cast with a cold spike at 10 dbar: under qc-action drop its
+// message pairs every kept depth with that level's own pressure, as the
+// message of the whole cast does.
+TEST(QualityActions, ADroppedLevelTakesItsPressureWithIt) {
+  TempDir dir;
+  dir.write("SHIP1.HDR", read_text(source_path("tests/fixtures/seabird/SHIP1.HDR")));
+  dir.write("SHIP1.ASC", testing::fixture_with("seabird/SHIP1.ASC", "     10.000    11.9800",
+                                               "     10.000     5.9800"));
+  // Depth and pressure of each level as bufr_dump gives them, in order.
+  auto pairs = [&](const std::vector<std::string>& options) {
+    auto r = run_on(dir, "SHIP1", options);
+    EXPECT_EQ(r.exit_code, 0) << r.errors;
+    const std::string dump = testing::command_output("bufr_dump -p '" + dir.file("OUT.TES.bufr") + "' 2>&1");
+    std::vector<std::string> depths, pressures;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t is = line.find('=');
+      if (is == std::string::npos || line.ends_with("=MISSING")) continue;
+      if (line.find("#depthBelowWaterSurface=") != std::string::npos) depths.push_back(line.substr(is + 1));
+      if (line.find("#waterPressure=") != std::string::npos) pressures.push_back(line.substr(is + 1));
+    }
+    EXPECT_EQ(depths.size(), pressures.size()) << dump;
+    std::map<std::string, std::string> pressure_of;
+    for (std::size_t i = 0; i < depths.size() && i < pressures.size(); ++i) pressure_of[depths[i]] = pressures[i];
+    return pressure_of;
+  };
+  const auto whole = pairs({"--bufr"});
+  const auto dropped = pairs({"--bufr", "--qc-action", "drop"});
+  ASSERT_EQ(whole.count("9.9"), 1u);
+  EXPECT_EQ(whole.at("9.9"), "100000");
+  EXPECT_EQ(dropped.count("9.9"), 0u);
+  EXPECT_LT(dropped.size(), whole.size());
+  for (const auto& [depth, pressure] : dropped) {
+    SCOPED_TRACE(depth + " m");
+    ASSERT_EQ(whole.count(depth), 1u);
+    EXPECT_EQ(pressure, whole.at(depth));
+  }
 }
 
 // WORKED.TXT was taken at 45 30 N 065 30 W, 11 km inside New Brunswick.
