@@ -212,6 +212,7 @@ TEST(CnvReader, BinAveragedRowsStopAtTheFirstDepthReversal) {
   EXPECT_NE(
       r.transcript.find("Cut depth order 7 4.3 4.7\n"
                         "Cut at 4.3 dbar; the file ends at -0.05 dbar, 20 levels left unread.\n"
+                        "The file reaches 250.0 dbar and comes back up from there.\n"
                         "Read    6 depths. Max=      4.70"),
       std::string::npos)
       << r.transcript;

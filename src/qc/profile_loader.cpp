@@ -132,11 +132,20 @@ std::string row_of(int limit) {
 struct RestOfFile {
   int levels = 0;
   float last_depth = 0;
+  float deepest = 0;  // the deepest level of the file, deeper than the last one after an upcast
 };
 
 RestOfFile rest_of(std::span<const LevelValues> levels, const CutProfile& cuts) {
   if (cuts.rest_first >= levels.size()) return {};
-  return {static_cast<int>(levels.size() - cuts.rest_first), levels.back().depth};
+  return {static_cast<int>(levels.size() - cuts.rest_first), levels.back().depth,
+          std::max(cuts.deepest, levels.back().depth)};
+}
+
+// After an upcast the file's last level is not its deepest: the record
+// that follows the cut's says how deep the file went.
+void write_upcast_note(Run& run, const RestOfFile& rest) {
+  if (rest.deepest > rest.last_depth)
+    write_record(run.console(), " The file reaches " + depth_text(run, rest.deepest) + " and comes back up from there.");
 }
 
 // The record that names the cut, with the values that broke its test.
@@ -171,18 +180,20 @@ void write_cut_record(Run& run, const CutProfile& cuts, const LevelValues* befor
 void write_cut_notes(Run& run, const Cut& cut, const RestOfFile& rest, bool spike) {
   Console& c = run.console();
   if (cut.test == CutTest::truncated) {
-    if (rest.levels > 0)
-      write_record(c, " The file goes on to " + depth_text(run, rest.last_depth) + ", " +
-                          levels_text(rest.levels) + " left unread.");
+    if (rest.levels > 0) {
+      write_record(c, std::string(rest.deepest > rest.last_depth ? " The file ends at " : " The file goes on to ") +
+                          depth_text(run, rest.last_depth) + ", " + levels_text(rest.levels) + " left unread.");
+      write_upcast_note(run, rest);
+    }
     return;
   }
-  if (rest.levels == 1)
-    write_record(c,
-                 " Cut at " + depth_text(run, cut.level.depth) + ", the last level of the file.");
-  else
+  if (rest.levels == 1) {
+    write_record(c, " Cut at " + depth_text(run, cut.level.depth) + ", the last level of the file.");
+  } else {
     write_record(c, " Cut at " + depth_text(run, cut.level.depth) + "; the file ends at " +
-                        depth_text(run, rest.last_depth) + ", " + levels_text(rest.levels) +
-                        " left unread.");
+                        depth_text(run, rest.last_depth) + ", " + levels_text(rest.levels) + " left unread.");
+    write_upcast_note(run, rest);
+  }
   std::string change;
   if (cut.limit >= 0)
     change = "change \"" + row_of(cut.limit) + "\" (" +

@@ -166,6 +166,16 @@ TEST(ProfileLoader, CutRecordsTellWhereTheCutFellAndWhatChangesIt) {
         "A single level out of line (a spike, not the end of the cast).",
         "Read    2 depths. Max=      6.00"},
        ""},
+      {"a cast that goes on down below the cut and comes back up",
+       tab_row(490.50, 12.0, 35) + tab_row(491.10, 12.0, 35) + tab_row(491.70, 35.5, 35) +
+           tab_row(760.40, 35.5, 35) + tab_row(275.10, 35.5, 35),
+       2,
+       {"Cut min/max temp limit -2.0 35.5 34.0",
+        "Cut at 491.7 m; the file ends at 275.1 m, 3 levels left unread.",
+        "The file reaches 760.4 m and comes back up from there.",
+        "To keep more levels, change \"Maximum temperature\" (max-temperature).",
+        "Read    2 depths. Max=    491.10"},
+       ""},
       {"deeper than the maximum depth at the last level",
        tab_row(1000.0, 4, 35) + tab_row(1100.0, 4, 35) + tab_row(1100.2, 4, 35),
        2,
@@ -304,6 +314,14 @@ TEST(ProfileLoader, StopsAtTwentyThousandLevels) {
                               "Read 20000 depths. Max=   1001.95\n"),
             std::string::npos)
       << l.transcript;
+
+  // Past the limit the file goes deeper and comes back up: both are told.
+  Loaded u;
+  load(u, tab_rows(kMaxLevels, 0.05) + tab_row(1500.0, 4, 35) + tab_row(300.0, 4, 35), " \t");
+  EXPECT_NE(u.transcript.find("The file ends at 300.0 m, 2 levels left unread.\n"
+                              "The file reaches 1500.0 m and comes back up from there.\n"),
+            std::string::npos)
+      << u.transcript;
 
   Loaded e;
   load(e, tab_rows(kMaxLevels, 0.05), " \t");
