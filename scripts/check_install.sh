@@ -112,7 +112,7 @@ dpkg-deb --ctrl-tarfile "$deb" | tar -xOf - ./conffiles 2>/dev/null | grep -qx /
 depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
 case "$depends" in *libncursesw6*) ;; *) fail "the package does not depend on libncursesw6 (Depends: $depends)" ;; esac
-for lib in libpng16-16 libsdl2-2.0-0 libeccodes0 libcairo2; do
+for lib in libpng16-16 libsdl2-2.0-0 libeccodes0 libcairo2 libnetcdf19 gmt-gshhg-low; do
   case "$recommends" in *"$lib"*) ;; *) fail "the package does not recommend $lib (Recommends: $recommends)" ;; esac
 done
 case "$depends" in *png*|*sdl*|*eccodes*|*cairo*) fail "libpng, SDL2, ecCodes and cairo are loaded when used: recommended, not required (Depends: $depends)" ;; esac
