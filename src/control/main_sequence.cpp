@@ -259,7 +259,13 @@ void check_output_place(Run& run) {
     }
     std::string name;
     const int error = output_place_error(run, name);
-    if (error == 0) break;
+    if (error == 0) {
+      // The records name the report as it is on the disk: out.tes that
+      // replaces OUT.TES is OUT.TES in the station table and the outcome
+      // line (a new report keeps its name as typed).
+      if (!h.output_name.empty()) h.output_name = find_file_name(h.output_name).path;
+      break;
+    }
     report_output_place(run, name, error);
     if (run.console().answers_by_default())
       stop_program(2, "*** ERROR Batch run: the report cannot be written there.");

@@ -142,6 +142,21 @@ TEST(Names, BothFilesOfASeaBirdPairAreFoundByTheExactNameFirst) {
   EXPECT_TRUE(has(r.output, "ship1.ASC: more than one file has this name in other letter cases: SHIP1.ASC, ship1.asc")) << r.output;
 }
 
+// A report that replaces a file of its name in other letter cases is named
+// as that file is on the disk, in the records and the outcome line.
+TEST(Names, AReportReplacedInAnotherCaseIsNamedAsOnTheDisk) {
+  TempDir dir;
+  copy_fixture(dir, "tesac/WORKED.TXT", "WORKED.TXT");
+  dir.write("OUT.TES", "old\n");
+  auto r = run_profsnd({"--batch", "--picture", "%s.png", "WORKED.TXT", "M", "N", "CALL", "out.tes"}, kStrayInput,
+                       dir.path(), {}, 30);
+  EXPECT_EQ(r.exit_code, 0) << r.output << r.errors;
+  EXPECT_TRUE(has(r.output, "File to send to OBSN: OUT.TES ")) << r.output;
+  EXPECT_TRUE(has(r.errors, ": report OUT.TES and picture OUT.png,")) << r.errors;
+  EXPECT_NE(read_text(dir.file("OUT.TES")), "old\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.tes")));
+}
+
 TEST(Names, ASeaBirdPairInAFolderWithADotIsAPair) {
   TempDir dir;
   copy_fixture(dir, "seabird/SHIP1.HDR", "cruise.2024/SHIP1.HDR");
