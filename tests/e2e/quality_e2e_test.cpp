@@ -185,9 +185,14 @@ TEST(QualityActions, WithoutTheCoastlineThePositionIsNotEvaluated) {
 // Every real cast of the repository with what the checks flag in it, as the
 // batch outcome line says it; an empty text: nothing flagged.
 TEST(QualityActions, TheRealCastsFlagWhatTheirTableSays) {
+  // Fresh surface water and a salinity that jumps at the surface are cut
+  // at the first level by the default limits; wider ones let them through.
+  const std::vector<std::string> wide = {"--limit", "min-salinity=0", "--limit", "min-depth=0",
+                                         "--limit", "min-salt-gradient=-50", "--limit", "max-salt-gradient=50"};
   const struct {
     const char* file;
     const char* quality;
+    std::vector<std::string> limits = {};
   } casts[] = {
       {"tests/fixtures/edf/mk21/12057555.edf", "4 levels flagged bad, the first at 8.2 m"},
       {"tests/fixtures/edf/mk21/C3_00010.EDF", ""},
@@ -196,6 +201,9 @@ TEST(QualityActions, TheRealCastsFlagWhatTheirTableSays) {
       // The Coral Sea cast that reads 27 degrees down to 491 m.
       {"tests/fixtures/edf/mk21/T7_00070.EDF", "307 levels flagged bad, the first at 300.7 m"},
       {"tests/fixtures/edf/mk21/XBT.EDF", ""},
+      {"tests/fixtures/edf/mk21/_C3_00172.EDF",
+       "4 levels flagged bad, the first at 0.7 m, 1 level flagged probably bad at 0.0 m", wide},
+      {"tests/fixtures/layouts/BED0302.CNV", "", wide},
       {"tests/fixtures/edf/mk21/oce_xbt.edf", ""},
       {"tests/fixtures/layouts/DOWNCAST.CNV", ""},
       {"tests/fixtures/layouts/MK130T07.XBT", "position 6 km inland"},
@@ -209,7 +217,9 @@ TEST(QualityActions, TheRealCastsFlagWhatTheirTableSays) {
     TempDir dir;
     const std::string name = std::filesystem::path(c.file).filename().string();
     dir.write(name, read_text(source_path(c.file)));
-    auto r = run_on(dir, name, {"--position", "10 0 N 030 0 W"});
+    std::vector<std::string> options = {"--position", "10 0 N 030 0 W"};
+    options.insert(options.end(), c.limits.begin(), c.limits.end());
+    auto r = run_on(dir, name, options);
     ASSERT_EQ(r.exit_code, 0) << r.errors;
     const std::string outcome = last_line(r.errors);
     const auto at = outcome.find("; quality: ");
