@@ -38,6 +38,9 @@ pid_t start_group(const std::string& script, const std::string& folder) {
   pid_t pid = ::fork();
   if (pid == 0) {
     ::setpgid(0, 0);
+    // The shell of a terminal, whatever the test runner left ignored: a
+    // shell that ignores Ctrl-C from its start cannot be made to take it.
+    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) ::signal(sig, SIG_DFL);
     if (::chdir(folder.c_str()) != 0) ::_exit(126);
     ::alarm(60);
     ::execl("/bin/bash", "bash", "-c", script.c_str(), static_cast<char*>(nullptr));
@@ -66,10 +69,10 @@ TEST(BatchSignals, CtrlCEndsTheRunAndStopsTheLoopLeavingAWholeReport) {
     pid_t group = start_group(script, dir.path());
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // bash itself loses a SIGINT that comes between its fork and the exec of
-    // the run (the run then never sees it), so a second one may be needed,
-    // as at the terminal; a run that ignored them would take neither.
+    // the run (the run then never sees it), so another one may be needed,
+    // as at the terminal; a run that ignored them would take none.
     int status = 0;
-    for (int sent = 0; sent < 2; ++sent) {
+    for (int sent = 0; sent < 5; ++sent) {
       ASSERT_EQ(::kill(-group, sig), 0);
       for (int waited = 0; waited < 100 && ::waitpid(group, &status, WNOHANG) == 0; ++waited)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
