@@ -271,9 +271,6 @@ void check_output_place(Run& run) {
       stop_program(2, "*** ERROR Batch run: the report cannot be written there.");
     ask_output_name(run);
   }
-  // The report replaces the file its name finds in another letter case; the
-  // records name that file as it is on the disk.
-  h.output_name = resolve_dos_path(h.output_name);
   check_picture_place(run);
 }
 

@@ -112,22 +112,6 @@ TEST(Names, AnOutputNameWithTwinsInOtherCasesIsRefusedNamingThem) {
   EXPECT_EQ(read_text(dir.file("out.TES")), "old\n");
 }
 
-// A report name that finds one file in another letter case replaces that
-// file, and the records name it as it is on the disk.
-TEST(Names, AReportInAnotherLetterCaseIsNamedAsOnTheDisk) {
-  TempDir dir;
-  copy_fixture(dir, "tesac/WORKED.TXT", "WORKED.TXT");
-  dir.write("OUT.TES", "old\n");
-  auto r = run_profsnd({"--batch", "--bufr", "WORKED.TXT", "M", "N", "CALL", "out.tes", ".01", ".04"}, kStrayInput,
-                       dir.path(), {}, 30);
-  EXPECT_EQ(r.exit_code, 0) << r.output << r.errors;
-  EXPECT_EQ(testing::files_in(dir.path()), (std::vector<std::string>{"OUT.TES", "OUT.TES.bufr", "WORKED.TXT"}));
-  EXPECT_NE(read_text(dir.file("OUT.TES")), "old\n");
-  EXPECT_TRUE(has(r.output, "TESAC output is: OUT.TES\n")) << r.output;
-  EXPECT_TRUE(has(r.errors, "report OUT.TES and message OUT.TES.bufr,")) << r.errors;
-  EXPECT_FALSE(has(r.output + r.errors, "out.tes")) << r.output << r.errors;
-}
-
 TEST(Names, BothFilesOfASeaBirdPairAreFoundByTheExactNameFirst) {
   TempDir dir;
   copy_fixture(dir, "seabird/SHIP1.HDR", "ship1.hdr");
@@ -148,13 +132,15 @@ TEST(Names, AReportReplacedInAnotherCaseIsNamedAsOnTheDisk) {
   TempDir dir;
   copy_fixture(dir, "tesac/WORKED.TXT", "WORKED.TXT");
   dir.write("OUT.TES", "old\n");
-  auto r = run_profsnd({"--batch", "--picture", "%s.png", "WORKED.TXT", "M", "N", "CALL", "out.tes"}, kStrayInput,
-                       dir.path(), {}, 30);
+  auto r = run_profsnd({"--batch", "--bufr", "--picture", "%s.png", "WORKED.TXT", "M", "N", "CALL", "out.tes"},
+                       kStrayInput, dir.path(), {}, 30);
   EXPECT_EQ(r.exit_code, 0) << r.output << r.errors;
   EXPECT_TRUE(has(r.output, "File to send to OBSN: OUT.TES ")) << r.output;
-  EXPECT_TRUE(has(r.errors, ": report OUT.TES and picture OUT.png,")) << r.errors;
+  EXPECT_TRUE(has(r.output, "TESAC output is: OUT.TES\n")) << r.output;
+  EXPECT_TRUE(has(r.errors, ": report OUT.TES and message OUT.TES.bufr and picture OUT.png,")) << r.errors;
   EXPECT_NE(read_text(dir.file("OUT.TES")), "old\n");
-  EXPECT_FALSE(std::filesystem::exists(dir.file("out.tes")));
+  EXPECT_EQ(testing::files_in(dir.path()),
+            (std::vector<std::string>{"OUT.TES", "OUT.TES.bufr", "OUT.png", "WORKED.TXT"}));
 }
 
 TEST(Names, ASeaBirdPairInAFolderWithADotIsAPair) {
