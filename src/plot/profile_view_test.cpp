@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "testkit/recording_kit.h"
@@ -155,6 +157,42 @@ TEST(ProfileView, EnterTwiceZoomsIntoTheFirstBoxAndEscGoesBackToTheFullView) {
   EXPECT_TRUE(v.drew("ESC restores full plot"));
   EXPECT_EQ(v.kit.named("drawing_complete").size(), 3u);
   EXPECT_EQ(v.kit.calls.back().op, "close_graphics");
+}
+
+// With salinity on its own scale the box zooms both scales at once: the
+// zoomed view's salinity labels are a narrow stretch of the full view's.
+TEST(ProfileView, TheBoxZoomsTheSalinityScaleToo) {
+  ViewTest v("\n\n\x1b\x1b");
+  v.t.run.settings.plot_shared_scale = false;
+  v.run_view();
+  // The numbers drawn in each view; the cast's salinities are 34 to 35, its
+  // temperatures 10 to 20 and its depths whole metres, so a label with a
+  // point between 30 and 40 is on the salinity scale.
+  std::vector<std::vector<float>> salinity_labels;
+  for (const KitCall& c : v.kit.calls) {
+    if (c.op == "start_graphics") salinity_labels.emplace_back();
+    if (c.op != "draw_text" || salinity_labels.empty()) continue;
+    char* end = nullptr;
+    const float value = std::strtof(c.text.c_str(), &end);
+    if (end != c.text.c_str() && *end == '\0' && c.text.find('.') != std::string::npos && value >= 30 &&
+        value <= 40)
+      salinity_labels.back().push_back(value);
+  }
+  ASSERT_EQ(salinity_labels.size(), 3u);  // full, zoomed, full again
+  auto span = [](const std::vector<float>& labels) {
+    return *std::max_element(labels.begin(), labels.end()) - *std::min_element(labels.begin(), labels.end());
+  };
+  const std::vector<float>& full = salinity_labels[0];
+  const std::vector<float>& zoomed = salinity_labels[1];
+  ASSERT_GE(full.size(), 3u);
+  ASSERT_GE(zoomed.size(), 2u);
+  EXPECT_GE(span(full), 0.9f);
+  EXPECT_LT(span(zoomed), span(full) / 4);
+  for (float label : zoomed) {
+    EXPECT_GE(label, *std::min_element(full.begin(), full.end()));
+    EXPECT_LE(label, *std::max_element(full.begin(), full.end()));
+  }
+  EXPECT_EQ(salinity_labels[2], full);
 }
 
 TEST(ProfileView, FirstBoxIsClampedToTheFrame) {
