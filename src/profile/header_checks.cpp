@@ -142,12 +142,21 @@ std::string typed_position_fault(std::string_view answer) {
                              lon + 1 == o.size();
   const bool letters_before = lat == 0 && numbers(o.substr(1, lon - 1)) && numbers(o.substr(lon + 1));
   if (!letters_after && !letters_before) return "a number too many or out of its place (dd mm.mm N ddd mm.mm E)";
-  // A position that reads but lies past the pole or the date line.
+  // A position that reads but lies past the pole or the date line. Written
+  // without blanks (4730.5N 01015.2E) the degrees and minutes read as one
+  // number of degrees: the form is what went wrong, not the place.
+  bool run_together = false;
+  auto figure = [](char c) { return is_digit(c) || c == '.'; };
+  for (std::size_t p = 1; p < text.size(); ++p)
+    if ((figure(text[p - 1]) && is_letter(text[p])) || (is_letter(text[p - 1]) && figure(text[p])))
+      run_together = true;
+  const char* form = "the numbers run into the hemisphere letter: write degrees, minutes and the letter "
+                     "apart, separated by blanks (47 30.5 N 010 15.2 E)";
   if (auto p = split_typed_position(text, 9999, 9999)) {
     if (!position_possible(p->latitude.degrees, p->latitude.minutes, 90))
-      return "a latitude past the pole (90 00 at most)";
+      return run_together ? form : "a latitude past the pole (90 00 at most)";
     if (!position_possible(p->longitude.degrees, p->longitude.minutes, 180))
-      return "a longitude past the date line (180 00 at most)";
+      return run_together ? form : "a longitude past the date line (180 00 at most)";
   }
   return {};
 }

@@ -128,6 +128,10 @@ TEST(PositionEndToEnd, PositionOptionTable) {
       {"91 0 N 0 0 E", "a latitude past the pole (90 00 at most)"},
       {"10 0 N 180 0.1 E", "a longitude past the date line (180 00 at most)"},
       {"47 30.5 010 15.2 E", "not a position"},
+      {"4730.5N 01015.2E", "the numbers run into the hemisphere letter: write degrees, minutes and the letter "
+                           "apart, separated by blanks (47 30.5 N 010 15.2 E)"},
+      {"47 30.5 N 01015.2E", "the numbers run into the hemisphere letter"},
+      {"N4730.5 E01015.2", "the numbers run into the hemisphere letter"},
   };
   const std::string cast = read_text(source_path("tests/fixtures/tesac/WORKED.TXT"));
   for (const Case& c : cases) {
