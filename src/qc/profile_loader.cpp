@@ -20,6 +20,7 @@
 #include "qc/profile_loader.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -115,9 +116,12 @@ LevelsRead read_data_levels(Run& run, std::size_t max_chars, const LevelReader& 
   return out;
 }
 
+const char* depth_unit(const Run& run) {
+  return run.header.vertical_code == 'D' || run.header.vertical_code == 'd' ? " dbar" : " m";
+}
+
 std::string depth_text(const Run& run, float depth) {
-  return format_general(static_cast<double>(depth)) +
-         (run.header.vertical_code == 'D' || run.header.vertical_code == 'd' ? " dbar" : " m");
+  return format_general(static_cast<double>(depth)) + depth_unit(run);
 }
 
 std::string levels_text(int count) {
@@ -244,14 +248,39 @@ void note_read_end(Run& run, std::span<const LevelValues> levels, const CutProfi
   }
 }
 
-// Why a read kept fewer than two levels, in a few words.
+// A value beside the limit it broke, with the limit's decimals and more only
+// where those would show it equal to the limit (31.96 beside 32.0 is 31.96).
+std::string beside_limit(float limit, float value) {
+  const std::string limit_text = format_general(static_cast<double>(limit));
+  const auto dot = limit_text.find('.');
+  int decimals = dot == std::string::npos || limit_text.find('E') != std::string::npos
+                     ? 2
+                     : static_cast<int>(limit_text.size() - dot - 1);
+  auto fixed = [](float v, int d) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f", d, static_cast<double>(v));
+    return std::string(text);
+  };
+  while (decimals < 6 && value != limit && fixed(value, decimals) == fixed(limit, decimals)) ++decimals;
+  return fixed(value, decimals);
+}
+
+// A depth of the outcome with one decimal, as its levels' range has.
+std::string outcome_depth(const Run& run, float depth) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(depth));
+  return text + std::string(depth_unit(run));
+}
+
+// Why a read kept fewer than two levels, in a few words: the outcome line's
+// reason, so its numbers keep one form from cast to cast.
 std::string too_few_reason(const Run& run, const Cut& cut, int kept, int skipped,
                            float deepest_skipped) {
   const QcLimits& lim = run.limits;
-  const std::string at = " at " + depth_text(run, cut.level.depth);
+  const std::string at = " at " + outcome_depth(run, cut.level.depth);
   switch (cut.test) {
     case CutTest::depth_order:
-      return "cut by the depth order" + at + " (after " + depth_text(run, run.profile.depth(kept)) +
+      return "cut by the depth order" + at + " (after " + outcome_depth(run, run.profile.depth(kept)) +
              ")";
     case CutTest::max_depth:
       return "cut by " + row_of(cut.limit) + " " +
@@ -262,14 +291,15 @@ std::string too_few_reason(const Run& run, const Cut& cut, int kept, int skipped
     case CutTest::salt_gradient:
       return "cut by " + row_of(cut.limit) + " " +
              format_general(static_cast<double>(cut.limit_value)) + at + " (" +
-             format_general(static_cast<double>(cut.value)) + ")";
+             beside_limit(cut.limit_value, cut.value) + ")";
     case CutTest::none:
     case CutTest::truncated: break;
   }
   const std::string min_depth =
       row_of(kMinDepth) + " " + format_general(static_cast<double>(lim[kMinDepth]));
   if (skipped > 0 && kept == 0)
-    return "all levels above " + min_depth + " (deepest " + depth_text(run, deepest_skipped) + ")";
+    return "all levels above " + min_depth + " (deepest " + beside_limit(lim[kMinDepth], deepest_skipped) +
+           depth_unit(run) + ")";
   if (skipped > 0) return "only 1 level at " + min_depth + " or deeper";
   return kept == 0 ? "no levels in the data" : "only 1 level in the data";
 }

@@ -44,14 +44,14 @@ TEST(CutRecords, RealCastsTellWhatTheCutLeftOut) {
        "Cut min/max salt limit 32.0 30.37 37.0\n"
        "Cut at 2.1 m; the file ends at 199.0 m, 1450 levels left unread.\n"
        "To keep more levels, change \"Minimum salinity\" (min-salinity).\n"
-       "Fewer than two levels: cut by Minimum salinity 32.0 at 2.1 m (30.37).\n"
+       "Fewer than two levels: cut by Minimum salinity 32.0 at 2.1 m (30.4).\n"
        "Read    0 depths.\n",
        1},
       {"fresh water at the first bin of a Sea-Bird cast, in decibars", "layouts/BED0302.CNV",
        "Cut min/max salt limit 32.0 29.921 37.0\n"
        "Cut at 2.0 dbar; the file ends at 51.0 dbar, 50 levels left unread.\n"
        "To keep more levels, change \"Minimum salinity\" (min-salinity).\n"
-       "Fewer than two levels: cut by Minimum salinity 32.0 at 2.0 dbar (29.921).\n"
+       "Fewer than two levels: cut by Minimum salinity 32.0 at 2.0 dbar (29.9).\n"
        "Read    0 depths.\n",
        1},
   };
@@ -100,7 +100,7 @@ TEST(EnglishUnits, CastAtTwentyFahrenheitIsCutByTheMinimumInCelsius) {
                   "Cut min/max temp limit -2.0 -6.66667 34.0\n"
                   "Cut at 30.48 m; the file ends at 60.96 m, 2 levels left unread.\n"
                   "To keep more levels, change \"Minimum temperature\" (min-temperature).\n"
-                  "Fewer than two levels: cut by Minimum temperature -2.0 at 30.48 m (-6.66667).\n"
+                  "Fewer than two levels: cut by Minimum temperature -2.0 at 30.5 m (-6.7).\n"
                   "Read    0 depths.\n"))
       << r.output;
   EXPECT_FALSE(std::filesystem::exists(dir.file("T.OUT")));
