@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
   KitOptions kit_options;
   kit_options.snapshot_folder = settings.snapshots;
   const bool window = settings.display != "headless" && host.desktop;
-  kit_options.open_display = [window] { return open_best_display(window); };
+  const bool wayland = host.wayland_display;
+  kit_options.open_display = [window, wayland] { return open_best_display(window, wayland); };
   FramebufferKit graphics(console, std::move(kit_options));
   // A spool command prints images itself; a device or file gets ESC/P.
   PortScreenPrinter screen_printer(printer, printer.is_command() ? PrintForm::png : PrintForm::escp);

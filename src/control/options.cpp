@@ -412,7 +412,8 @@ HostEnvironment read_host_environment(const Environment& environment) {
   };
   HostEnvironment host;
   host.term = text("TERM");
-  host.desktop = !text("DISPLAY").empty() || !text("WAYLAND_DISPLAY").empty();
+  host.wayland_display = !text("WAYLAND_DISPLAY").empty();
+  host.desktop = !text("DISPLAY").empty() || host.wayland_display;
   host.shell = text("SHELL");
   host.path = text("PATH");
   return host;

@@ -92,7 +92,7 @@ FramebufferKit::~FramebufferKit() {
 void FramebufferKit::open_display_once() {
   if (display_tried_) return;
   display_tried_ = true;
-  display_ = options_.open_display ? options_.open_display() : open_best_display(false);
+  display_ = options_.open_display ? options_.open_display() : open_best_display(false, false);
   // An operator at a terminal without a desktop would otherwise face a
   // screen that waits for keys and shows no plot; a window that was wanted
   // and did not open is said on any console, with its reason.

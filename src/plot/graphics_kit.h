@@ -120,8 +120,9 @@ class Display {
 // is there and the display setting is not headless), libSDL2 loads and the
 // window opens; else the headless one. Nothing is loaded before the first
 // call. A headless display that stands for a window that did not open
-// tells why (no_window_reason).
-std::unique_ptr<Display> open_best_display(bool window_wanted);
+// tells why (no_window_reason). wayland_display: a Wayland display is
+// named (WAYLAND_DISPLAY), so SDL may try one; else only X11.
+std::unique_ptr<Display> open_best_display(bool window_wanted, bool wayland_display);
 
 // ---------------------------------------------------------------------------
 // The print path behind print_screen. select_printer_driver names the

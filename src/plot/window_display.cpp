@@ -58,10 +58,10 @@ class WindowDisplay : public Display {
 
 }  // namespace
 
-std::unique_ptr<Display> open_best_display(bool window_wanted) {
+std::unique_ptr<Display> open_best_display(bool window_wanted, bool wayland_display) {
   std::string why;
   if (window_wanted) {
-    if (auto window = SdlWindow::open(kScreenWidth, kScreenHeight, kWindowTitle, why))
+    if (auto window = SdlWindow::open(kScreenWidth, kScreenHeight, kWindowTitle, wayland_display, why))
       return std::make_unique<WindowDisplay>(std::move(window));
   }
   auto headless = std::make_unique<HeadlessDisplay>(false, true);

@@ -26,7 +26,7 @@ namespace {
 // The kit of a run on a desktop: the window wanted.
 KitOptions window_options() {
   KitOptions options;
-  options.open_display = [] { return open_best_display(true); };
+  options.open_display = [] { return open_best_display(true, false); };
   return options;
 }
 
@@ -95,19 +95,36 @@ void fill_cast(Run& run) {
   run.header.point_level[3] = 200;
 }
 
-// A DISPLAY whose server is not there: SDL falls back to a driver that
-// draws into memory, which is no window; the reason is said instead.
+// A DISPLAY whose server is not there, and no Wayland display named: the
+// reason is said, and nothing of SDL's drivers reaches the terminal (SDL
+// trying Wayland made libwayland write about XDG_RUNTIME_DIR over the full
+// screen, then a driver drawing into memory stood for a window).
 TEST(WindowDisplay, ADisplayThatIsNotThereIsNoWindow) {
   const char* display = std::getenv("DISPLAY");
   const std::string kept = display ? display : "";
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string kept_runtime = runtime ? runtime : "";
   setenv("DISPLAY", ":1999", 1);  // the virtual displays of the tests stop below 300
   unsetenv("WAYLAND_DISPLAY");
-  auto d = open_best_display(true);
+  unsetenv("XDG_RUNTIME_DIR");
+  TempDir dir;
+  const std::string errors = dir.file("stderr");
+  std::fflush(stderr);
+  const int saved = dup(2);
+  ASSERT_TRUE(std::freopen(errors.c_str(), "w", stderr));
+  auto d = open_best_display(true, false);
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
   if (display) setenv("DISPLAY", kept.c_str(), 1);
   else unsetenv("DISPLAY");
+  if (runtime) setenv("XDG_RUNTIME_DIR", kept_runtime.c_str(), 1);
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->name(), "headless");
   EXPECT_EQ(std::string(d->no_window_reason()).rfind("SDL2 ", 0), 0u) << d->no_window_reason();
+  std::ifstream in(errors);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, "");
 }
 
 TEST(WindowDisplay, WindowShowsThePlotAndFeedsKeysAndMouse) {

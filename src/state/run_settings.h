@@ -89,6 +89,7 @@ struct RunSettings {
 struct HostEnvironment {
   std::string term;        // TERM
   bool desktop = false;    // DISPLAY or WAYLAND_DISPLAY set
+  bool wayland_display = false;  // WAYLAND_DISPLAY set
   std::string shell;       // SHELL
   std::string path;        // PATH (empty: unset)
 };

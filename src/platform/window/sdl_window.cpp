@@ -169,13 +169,15 @@ struct SdlWindowState {
 SdlWindow::SdlWindow(std::unique_ptr<SdlWindowState> state) : state_(std::move(state)) {}
 
 std::unique_ptr<SdlWindow> SdlWindow::open(int width, int height, std::string_view title,
-                                           std::string& why) {
+                                           bool wayland_display, std::string& why) {
   const SdlApi* sdl = load_sdl(why);
   if (!sdl) return nullptr;
   // The program keeps its own handling of Ctrl-C and termination.
   sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   sdl->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   sdl->SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // An SDL_VIDEODRIVER of the environment still wins over this hint.
+  if (!wayland_display) sdl->SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (sdl->Init(SDL_INIT_VIDEO) != 0) {
     why = std::string("SDL2 video: ") + sdl->GetError();
     return nullptr;

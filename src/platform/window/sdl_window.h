@@ -35,9 +35,12 @@ class SdlWindow {
  public:
   // A hidden window showing a picture of width x height pixels, scaled to
   // the window with its aspect kept; nullptr, with the reason in why, when
-  // SDL2 cannot be loaded or no window can be made.
+  // SDL2 cannot be loaded or no window can be made. Without a Wayland
+  // display named (wayland_display false) only X11 is tried: SDL's Wayland
+  // driver would look for one anyway, and libwayland writes its complaint
+  // straight onto the terminal that holds the full screen.
   static std::unique_ptr<SdlWindow> open(int width, int height, std::string_view title,
-                                         std::string& why);
+                                         bool wayland_display, std::string& why);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
