@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -97,9 +98,9 @@ TEST(CastPictureLayout, AxesTicksLegendTitleAndCutOfAFixedCast) {
   const CastPictureLayout p = lay_out_cast_picture(t.run);
 
   EXPECT_EQ(p.temperature.title.text, "Temperature (\u00b0C, ITS-90)");
-  // The rest of the file below the cut counts, but for its spike of 35.5.
+  // The levels kept choose the scales, not the rest of the file below the cut.
   EXPECT_EQ(labels_of(p.temperature),
-            (std::vector<std::string>{"0", "5", "10", "15", "20", "25", "30"}));
+            (std::vector<std::string>{"5", "10", "15", "20", "25", "30"}));
   ASSERT_TRUE(p.salinity);
   EXPECT_EQ(p.salinity->title.text, "Practical salinity (PSS-78)");
   EXPECT_EQ(labels_of(*p.salinity),
@@ -152,14 +153,17 @@ TEST(CastPictureLayout, AxesTicksLegendTitleAndCutOfAFixedCast) {
   ASSERT_TRUE(p.cut_line);
   const double depth_from = p.depth.ticks.front().position, depth_to = p.depth.ticks.back().position;
   EXPECT_NEAR(p.cut_line->from.y, depth_from + (depth_to - depth_from) * 512.3 / 1000, 0.01);
-  // The rest greyed from the last level kept to the file's deepest level.
   // The rest as dots from the last level kept to the file's deepest level;
-  // the cut level's 35.5, beyond the scale, is left out.
+  // the cut level's 35.5 and the 4.5 to 3.5 below it, beyond the scale, at
+  // the frame's edges.
   ASSERT_TRUE(p.rest_temperature_curve && p.rest_salinity_curve);
   EXPECT_TRUE(p.rest_temperature_curve->dots);
   std::vector<PicturePoint> rest;
   for (const auto& run : p.rest_temperature_curve->runs) rest.insert(rest.end(), run.begin(), run.end());
-  ASSERT_EQ(rest.size(), 4u);
+  ASSERT_EQ(rest.size(), 5u);
+  EXPECT_NEAR(rest[1].x, p.temperature.ticks.back().position, 0.01);
+  for (std::size_t i = 2; i < rest.size(); ++i)
+    EXPECT_NEAR(rest[i].x, p.temperature.ticks.front().position, 0.01);
   EXPECT_NEAR(rest.back().y, depth_to, 0.01);
 
   // Each selected level on both curves, its kind by shape, filled on the
@@ -543,7 +547,7 @@ TEST(CastPicture, PngShowsBothCurvesInsideTheFrame) {
 }
 
 // A real cast read as the main sequence reads it, its levels selected.
-enum class Reader { cnv, sippican };
+enum class Reader { cnv, sippican, tsk };
 void read_cast(TestRun& t, Reader reader, const std::string& fixture) {
   Run& run = t.run;
   const std::string path = testing::source_path(fixture);
@@ -554,9 +558,9 @@ void read_cast(TestRun& t, Reader reader, const std::string& fixture) {
     run.header.vertical_code = 'D';
     read_cnv_file(run);
   } else {
-    run.instrument.source = InstrumentSource::sippican;
+    run.instrument.source = reader == Reader::tsk ? InstrumentSource::tsk : InstrumentSource::sippican;
     run.header.vertical_code = 'M';
-    read_sippican_header(run);
+    (reader == Reader::tsk ? read_tsk_header : read_sippican_header)(run);
   }
   run.data_file.close();
   ASSERT_EQ(run.header.status, 0) << t.transcript();
@@ -603,6 +607,63 @@ TEST(CastPicture, RealCastsCtdXctdAndXbt) {
     const Pixels px = read_back(png);
     EXPECT_EQ(find_colour(px, kSalinityColour, 0, px.height).count, 0);
     EXPECT_GT(find_in_frame(px, kTemperatureColour, layout).count, 300);
+  }
+}
+
+// A cut cast's value scales are chosen from the levels kept, which the
+// operator decides on: a tail of the file's wire break or of its warm deck
+// water does not push them to one edge. The depth axis still reaches the
+// file's deepest level, and the rest beyond a scale lies along the frame's
+// edge, never off it.
+TEST(CastPictureLayout, ScalesOfACutCastFromTheLevelsKept) {
+  const struct {
+    Reader reader;
+    const char* fixture;
+  } casts[] = {
+      {Reader::tsk, "tests/fixtures/layouts/XCTD-SZ07120220620_all.CTD"},  // salinity tail to 10
+      {Reader::sippican, "tests/fixtures/edf/mk21/C3_00010.EDF"},         // temperature tail to 0
+      {Reader::sippican, "tests/fixtures/edf/mk21/T7_00070.EDF"},         // a 35.5 degree tail
+  };
+  for (const auto& cast : casts) {
+    SCOPED_TRACE(cast.fixture);
+    TestRun t(std::string(40, '\n'));
+    ASSERT_NO_FATAL_FAILURE(read_cast(t, cast.reader, cast.fixture));
+    const profsnd::Run& run = t.run;
+    ASSERT_TRUE(run.read_end.cut);
+    ASSERT_FALSE(run.read_end.rest_depth.empty());
+    const CastPictureLayout p = lay_out_cast_picture(run);
+    const std::string name = cast.fixture;
+    keep("cut-" + name.substr(name.find_last_of('/') + 1) + ".png", picture_of(run, PictureFormat::png));
+    ValueRange temperature, salinity;
+    for (int i = 1; i <= run.header.level_count; ++i) {
+      temperature.take(run.profile.temperature(i));
+      salinity.take(run.profile.salinity(i));
+    }
+    // Round ticks around the kept values, less than a step beyond them.
+    auto around_kept = [](const TickScale& s, const ValueRange& kept) {
+      EXPECT_LE(s.first, kept.low);
+      EXPECT_GT(s.first, kept.low - s.step);
+      EXPECT_GE(s.last, kept.high);
+      EXPECT_LT(s.last, kept.high + s.step);
+    };
+    around_kept(p.temperature.scale, temperature);
+    ASSERT_EQ(run.temperature_only, !p.salinity);
+    if (p.salinity) around_kept(p.salinity->scale, salinity);
+    const float deepest = *std::max_element(run.read_end.rest_depth.begin(), run.read_end.rest_depth.end());
+    EXPECT_GE(p.depth.scale.last, deepest);
+    // Every dot of the rest inside the frame, the tail along an edge.
+    long at_edge = 0;
+    for (const auto& curve : {p.rest_temperature_curve, p.rest_salinity_curve}) {
+      if (!curve) continue;
+      for (const auto& dots : curve->runs)
+        for (const PicturePoint& q : dots) {
+          EXPECT_GT(q.x, p.frame_left);
+          EXPECT_LT(q.x, p.frame_right);
+          EXPECT_LE(q.y, p.frame_bottom);
+          if (q.x - p.frame_left < 13 || p.frame_right - q.x < 13) ++at_edge;
+        }
+    }
+    EXPECT_GT(at_edge, 10);
   }
 }
 

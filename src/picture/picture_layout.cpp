@@ -273,12 +273,11 @@ Axis depth_axis(CastPictureLayout& p, const TickScale& scale, std::string title)
 }
 
 // A curve of count points against depth, in runs between values that are
-// no numbers, thinned to rows of the resolution.
-// With within_scale, a value beyond the scale breaks the curve too (the
-// spikes of the rest of a file, which would otherwise run to the edge).
+// no numbers, thinned to rows of the resolution; a value beyond its scale
+// at the frame's edge.
 template <typename DepthAt, typename ValueAt>
 Curve curve_of(std::size_t count, DepthAt depth_at, ValueAt value_at, const TickScale& values,
-               const CastPictureLayout& p, Pen pen, double resolution, bool within_scale = false) {
+               const CastPictureLayout& p, Pen pen, double resolution) {
   Curve c;
   c.pen = std::move(pen);
   std::vector<PicturePoint> run;
@@ -289,8 +288,7 @@ Curve curve_of(std::size_t count, DepthAt depth_at, ValueAt value_at, const Tick
   for (std::size_t i = 0; i < count; ++i) {
     const double v = value_at(i);
     const double d = depth_at(i);
-    if (!std::isfinite(v) || !std::isfinite(d) ||
-        (within_scale && (v < values.first || v > values.last))) {
+    if (!std::isfinite(v) || !std::isfinite(d)) {
       close_run();
       continue;
     }
@@ -329,7 +327,7 @@ Curve rest_curve(const Run& run, int levels, bool salinity, const TickScale& val
         if (i < first) return salinity ? profile.salinity(levels) : profile.temperature(levels);
         return column[i - first];
       },
-      values, p, std::move(pen), resolution, true);
+      values, p, std::move(pen), resolution);
   c.dots = true;
   return c;
 }
@@ -755,14 +753,12 @@ CastPictureLayout lay_out_cast_picture(const Run& run, double width, double heig
   const bool order_cut = trim(end.what) == "the depth order";
   const double cut_depth = order_cut ? last_kept : end.depth;
   if (cut) depth.take(cut_depth);
-  // The rest of the file, down to the deepest level it reaches, and its
-  // values but for the cut level and the spikes that may have caused the cut.
-  if (rest) {
+  // The depth axis reaches the deepest level of the rest of the file; the
+  // value scales are the kept levels' (the operator decides on those), and
+  // a value of the rest beyond them lies at the frame's edge.
+  if (rest)
     for (float d : end.rest_depth)
       if (d <= kDeepestOcean) depth.take(d);
-    take_typical(temperature, after_cut_level(end.rest_temperature));
-    if (!run.temperature_only) take_typical(salinity, after_cut_level(end.rest_salinity));
-  }
   if (temperature.empty()) temperature.take(0);
   const bool with_salinity = !salinity.empty();
 

@@ -101,34 +101,6 @@ TickScale nice_ticks(double low, double high, double min_span, int intervals) {
   return scale;
 }
 
-void take_typical(ValueRange& range, std::span<const float> values) {
-  // Each value as the median of the 21 around it, which spikes on fewer
-  // than half of them do not move (an XCTD's salinity drops to 0 for three
-  // levels in ten where the wire is poor); of those, the 1st and 99th
-  // percentiles.
-  std::vector<float> smooth;
-  smooth.reserve(values.size());
-  std::vector<float> window;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    window.clear();
-    const std::size_t from = i >= 10 ? i - 10 : 0, to = std::min(values.size(), i + 11);
-    for (std::size_t j = from; j < to; ++j)
-      if (std::isfinite(values[j])) window.push_back(values[j]);
-    if (window.empty()) continue;
-    auto middle = window.begin() + static_cast<std::ptrdiff_t>(window.size() / 2);
-    std::nth_element(window.begin(), middle, window.end());
-    smooth.push_back(*middle);
-  }
-  if (smooth.empty()) return;
-  const std::size_t outliers = smooth.size() / 100;
-  auto low = smooth.begin() + static_cast<std::ptrdiff_t>(outliers);
-  auto high = smooth.end() - 1 - static_cast<std::ptrdiff_t>(outliers);
-  std::nth_element(smooth.begin(), low, smooth.end());
-  range.take(*low);
-  std::nth_element(smooth.begin(), high, smooth.end());
-  range.take(*high);
-}
-
 TickScale depth_ticks(double shallowest, double deepest) {
   constexpr double kMinSpan = 1.0;  // metres
   constexpr int kIntervals = 7;

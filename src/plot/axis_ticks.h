@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -24,18 +23,6 @@ struct ValueRange {
   }
   bool empty() const { return low > high; }
 };
-
-// Takes the values of a list but for its spikes: the 1st and 99th
-// percentiles of the list smoothed by a running median of 21. For the
-// levels of a file below a cut, whose spikes would otherwise stretch a
-// scale meant for the cast.
-void take_typical(ValueRange& range, std::span<const float> values);
-
-// The levels of a file below a cut as a scale takes them: without the cut
-// level, which is most often the spike that broke the limit.
-inline std::span<const float> after_cut_level(const std::vector<float>& rest) {
-  return rest.empty() ? std::span<const float>() : std::span<const float>(rest).subspan(1);
-}
 
 struct Tick {
   double value = 0;

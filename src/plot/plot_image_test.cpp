@@ -216,7 +216,9 @@ TEST(PlotImage, SalinityOnItsOwnScaleFillsTheFrameInAnyWater) {
 }
 
 // The rest of a cut file greyed below the last level kept, the depth axis
-// reaching the deepest level the file holds, and boxes at the flagged levels.
+// reaching the deepest level the file holds, the value scales chosen from
+// the levels kept, a wire break in the rest as dots along the frame's edge,
+// and boxes at the flagged levels.
 TEST(PlotImage, CutRestGreyedAndFlaggedLevelsBoxed) {
   TestRun t;
   load_fixture_cast(t.run, false);
@@ -231,8 +233,18 @@ TEST(PlotImage, CutRestGreyedAndFlaggedLevelsBoxed) {
     end.rest_temperature.push_back(run.profile.temperature(i));
     end.rest_salinity.push_back(run.profile.salinity(i));
   }
+  // The wire breaks halfway down the rest.
+  for (std::size_t i = end.rest_depth.size() / 2; i < end.rest_depth.size(); ++i) {
+    end.rest_temperature[i] = -2.5f;
+    end.rest_salinity[i] = 0.0f;
+  }
   const float deepest = run.profile.depth(run.header.level_count);
   run.header.level_count = static_cast<std::int16_t>(kept);
+  ValueRange kept_temperature, kept_salinity;
+  for (int i = 1; i <= kept; ++i) {
+    kept_temperature.take(run.profile.temperature(i));
+    kept_salinity.take(run.profile.salinity(i));
+  }
   end.depth = end.rest_depth.front();
   end.deepest = deepest;
   run.level_flags.temperature.assign(static_cast<std::size_t>(kept), 1);
@@ -246,6 +258,14 @@ TEST(PlotImage, CutRestGreyedAndFlaggedLevelsBoxed) {
   draw_profile_curves(run, kit, plot);
   keep_for_a_look(kit, "plot-cut-flagged");
   EXPECT_EQ(plot.window.depth_bottom, deepest);
+  // Round ticks less than a step beyond the kept values.
+  for (const auto& [ticks, values] : {std::pair{plot.temperature_ticks, kept_temperature},
+                                      std::pair{plot.salinity_ticks, kept_salinity}}) {
+    EXPECT_LE(ticks.first, values.low);
+    EXPECT_GT(ticks.first, values.low - ticks.step);
+    EXPECT_GE(ticks.last, values.high);
+    EXPECT_LT(ticks.last, values.high + ticks.step);
+  }
   // Grey below the end-of-profile line only, inside the frame.
   long x = 0, cut_row = 0;
   kit.world_to_pixel(0, run.profile.depth(kept), x, cut_row);
@@ -259,6 +279,12 @@ TEST(PlotImage, CutRestGreyedAndFlaggedLevelsBoxed) {
       if (f.at(px, py) == plot.colours.rest) (py < cut_row ? grey_above : grey_below)++;
   EXPECT_EQ(grey_above, 0);
   EXPECT_GT(grey_below, 100);
+  // The broken wire's dots just inside the frame's left line.
+  long grey_at_edge = 0;
+  for (int py = 0; py < Framebuffer::kHeight; ++py)
+    for (int px = static_cast<int>(fx0) + 1; px <= fx0 + 3; ++px)
+      if (f.at(px, py) == plot.colours.rest) ++grey_at_edge;
+  EXPECT_GT(grey_at_edge, 30);
   // One box of each flag, in its colour; the legend names the grey and both boxes.
   EXPECT_GT(spread_of(kit, plot.window, plot.colours.flag_bad).inside, 12);
   EXPECT_GT(spread_of(kit, plot.window, plot.colours.flag_doubtful).inside, 12);

@@ -80,8 +80,10 @@ constexpr double kZoomedTemperatureSpan = 0.05, kZoomedSalinitySpan = 0.01;
 // curve at an end tick is not hidden in the frame's line.
 constexpr double kScaleInset = 0.03;
 
-// Round ticks around a window's two ends, or around the cast's values of
-// one column when the ends are equal.
+// Round ticks around a window's two ends, or around the values of one
+// column of the levels kept when the ends are equal: the operator decides
+// on those, and the greyed rest of a cut file lies at the frame's edge
+// where it goes beyond them.
 TickScale scale_for(const Run& run, float a, float b, bool salinity, double whole_span,
                     double zoomed_span) {
   ValueRange r;
@@ -91,9 +93,6 @@ TickScale scale_for(const Run& run, float a, float b, bool salinity, double whol
   } else {
     const int n = kept_levels(run);
     for (int i = 1; i <= n; ++i) r.take(salinity ? run.profile.salinity(i) : run.profile.temperature(i));
-    // The greyed rest of a cut file too, but for the cut level and spikes.
-    if (run.read_end.cut)
-      take_typical(r, after_cut_level(salinity ? run.read_end.rest_salinity : run.read_end.rest_temperature));
   }
   if (r.empty()) r.take(0);
   return nice_ticks(r.low, r.high, a != b ? zoomed_span : whole_span);
@@ -412,15 +411,19 @@ void draw_profile_curves(Run& run, GraphicsKit& kit, PlotState& plot) {
 
   // The file's levels below the cut, greyed, as a point each, so that the
   // spike, the wire break or the upcast that ended the read is seen without
-  // its strokes filling the frame.
+  // its strokes filling the frame; a value beyond the scale just inside the
+  // frame's edge, where a wire break shows as a line of dots.
   const ReadEnd& end = run.read_end;
   if (shows_rest(run)) {
     auto rest_curve = [&](const std::vector<float>& values, bool salinity) {
       kit.set_clip(w.value_min, w.depth_bottom, w.value_max, w.depth_top);
+      const float low = w.value_min + 2 * w.value_step, high = w.value_max - 2 * w.value_step;
       const std::size_t count = std::min(values.size(), end.rest_depth.size());
       for (std::size_t i = 0; i < count; ++i)
-        if (in_window(end.rest_depth[i]) && std::isfinite(values[i]))
-          kit.point_at(salinity ? salinity_x(w, values[i]) : values[i], end.rest_depth[i]);
+        if (in_window(end.rest_depth[i]) && std::isfinite(values[i])) {
+          const float x = salinity ? salinity_x(w, values[i]) : values[i];
+          kit.point_at(std::clamp(x, std::min(low, high), std::max(low, high)), end.rest_depth[i]);
+        }
     };
     if (c.colour_display) kit.set_colour(c.rest);
     rest_curve(end.rest_temperature, false);
