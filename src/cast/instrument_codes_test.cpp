@@ -44,7 +44,12 @@ TEST(InstrumentCodes, FromTheNamesInTheFile) {
       {S::unknown, "", "", "", "", 0, 0},
   };
   for (const Case& c : cases) {
-    InstrumentNotes notes{c.source, c.probe, c.recorder, c.fall_rate_b, c.wmo_code, ""};
+    InstrumentNotes notes;
+    notes.source = c.source;
+    notes.probe = c.probe;
+    notes.recorder = c.recorder;
+    notes.fall_rate_b = c.fall_rate_b;
+    notes.wmo_code = c.wmo_code;
     InstrumentCodes codes = instrument_codes(notes);
     SCOPED_TRACE(std::string(c.probe) + " / " + c.recorder + " / " + c.wmo_code);
     EXPECT_EQ(codes.instrument.value_or(0), c.instrument);

@@ -145,7 +145,6 @@ void complete_fixed_settings(Run& run) {
 }
 
 void complete_call_sign_and_output(Run& run) {
-  Console& c = run.console();
   StationHeader& h = run.header;
   if (!(h.call_sign == kNoCallSign)) complete_call_sign(run);
   if (h.output_name.empty()) {

@@ -82,7 +82,7 @@ TEST(Options, AsGetoptLongTakesThem) {
   for (const auto& c : cases) {
     const auto o = parse_options(c.args);
     EXPECT_EQ(o.error, c.error) << c.args.front();
-    if (!*c.error) EXPECT_EQ(o.words, c.words) << c.args.front();
+    if (!*c.error) { EXPECT_EQ(o.words, c.words) << c.args.front(); }
   }
   EXPECT_TRUE(parse_options({"-V"}).version);
   EXPECT_TRUE(parse_options({"--batch", "--quiet"}).quiet);
@@ -106,8 +106,8 @@ TEST(Options, HelpListsEveryOptionAndSettingWithinEightyColumns) {
                            "-q, --quiet", "--show-settings", "min-salt-gradient", "temp-tolerance"})
     EXPECT_NE(help.find(part), std::string::npos) << part;
   for (const SettingRow& row : setting_rows()) {
-    if (row.in_file) EXPECT_NE(help.find("  " + std::string(row.name) + " "), std::string::npos) << row.name;
-    if (!row.environment.empty()) EXPECT_NE(help.find(std::string(row.environment)), std::string::npos);
+    if (row.in_file) { EXPECT_NE(help.find("  " + std::string(row.name) + " "), std::string::npos) << row.name; }
+    if (!row.environment.empty()) { EXPECT_NE(help.find(std::string(row.environment)), std::string::npos); }
   }
   for (std::size_t start = 0, end; start < help.size(); start = end + 1) {
     end = help.find('\n', start);
@@ -144,7 +144,7 @@ TEST(SettingsTable, TheInstalledExampleHoldsEveryRow) {
   SettingOrigins where(setting_rows().size(), "default");
   EXPECT_EQ(read_settings_text(uncommented, "profsnd.conf", s, &where), "");
   for (std::size_t i = 0; i < setting_rows().size(); ++i)
-    if (setting_rows()[i].in_file) EXPECT_NE(where[i], "default") << setting_rows()[i].name;
+    if (setting_rows()[i].in_file) { EXPECT_NE(where[i], "default") << setting_rows()[i].name; }
   RunSettings as_shipped;
   EXPECT_EQ(read_settings_text(example, "profsnd.conf", as_shipped, &where), "");
 }
@@ -168,9 +168,9 @@ TEST(SettingsTable, TheManPageListsEveryRow) {
   std::string page = read_text(source_path("docs/profsnd.1"));
   for (std::size_t p; (p = page.find("\\-")) != std::string::npos;) page.replace(p, 2, "-");
   for (const SettingRow& row : setting_rows()) {
-    if (row.in_file) EXPECT_NE(page.find(std::string(row.name)), std::string::npos) << row.name;
-    if (!row.option.empty()) EXPECT_NE(page.find("--" + std::string(row.option)), std::string::npos) << row.option;
-    if (!row.environment.empty()) EXPECT_NE(page.find(std::string(row.environment)), std::string::npos) << row.environment;
+    if (row.in_file) { EXPECT_NE(page.find(std::string(row.name)), std::string::npos) << row.name; }
+    if (!row.option.empty()) { EXPECT_NE(page.find("--" + std::string(row.option)), std::string::npos) << row.option; }
+    if (!row.environment.empty()) { EXPECT_NE(page.find(std::string(row.environment)), std::string::npos) << row.environment; }
   }
 }
 
@@ -307,7 +307,7 @@ TEST(RunSettingsBuild, TheFourPlacesInTheirOrderAndWhereEachValueCameFrom) {
   std::fclose(out);
   const std::string shown(text, size);
   std::free(text);
-  for (const std::string line :
+  for (const std::string& line :
        {"max-depth         = 900                  (" + etc + ":4)", std::string("min-salinity      = 32.5                 (profsnd.conf:1)"),
         std::string("max-salinity      = 40                   (--limit)"),
         std::string("call-sign         = NAMED                (named.conf:1)"),

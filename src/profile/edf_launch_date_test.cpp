@@ -113,7 +113,7 @@ TEST(EdfLaunchDate, TimeStampsThatReadOneWayOnly) {
     SCOPED_TRACE(c.text);
     auto e = date_evidence_in(c.text, "in the file name", 2027);
     ASSERT_EQ(e.has_value(), c.stamp != nullptr);
-    if (e) EXPECT_EQ(e->text, c.stamp);
+    if (e) { EXPECT_EQ(e->text, c.stamp); }
   }
   EXPECT_EQ(date_evidence_in("XBT Fast Deep 20170710194204.edf", "", 2027)->day, day_of(2017, 7, 10));
 }

@@ -404,7 +404,7 @@ TEST(SettingsFiles, ThePlacesInTheirOrderAsShownBySettings) {
   auto r = testing::run_profsnd({"--no-bufr", "--show-settings"}, "", dir.file("work"), env);
   EXPECT_EQ(r.exit_code, 0) << r.errors;
   const std::string user = dir.file("home/.config/profsnd/profsnd.conf");
-  for (const std::string line : {std::string("min-salinity      = 5                    (profsnd.conf:3)"),
+  for (const std::string& line : {std::string("min-salinity      = 5                    (profsnd.conf:3)"),
                                  std::string("max-depth         = 700                  (profsnd.conf:2)"),
                                  "call-sign         = USER1                (" + user + ":3)",
                                  "ship-name         = POLAR STAR           (" + dir.file("named.conf") + ":1)",
