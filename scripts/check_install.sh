@@ -59,6 +59,12 @@ if grep -q -E ' \.(debug_|zdebug_|symtab)' "$work/sections"; then
   grep -E ' \.(debug_|zdebug_|symtab)' "$work/sections" >&2
   fail "make install installed a program that is not stripped"
 fi
+# ncurses is loaded when the full screen starts: a run through a pipe never
+# maps it, so the program must not link it.
+readelf -d "$root/bin/profsnd" >"$work/dynamic" || fail "readelf cannot read the installed program's libraries"
+if grep -q -E 'NEEDED.*(ncurses|tinfo)' "$work/dynamic"; then
+  fail "the installed program links ncurses, which is loaded only for the full screen"
+fi
 gzip -cd "$root/share/man/man1/profsnd.1.gz" | cmp -s - docs/profsnd.1 ||
   fail "the installed profsnd.1.gz is not docs/profsnd.1"
 version=$("$root/bin/profsnd" --version | sed -n 's/^profsnd //p')
@@ -111,7 +117,10 @@ dpkg-deb --ctrl-tarfile "$deb" | tar -xOf - ./conffiles 2>/dev/null | grep -qx /
   fail "/etc/profsnd.conf is not a conffile of the package"
 depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
-case "$depends" in *libncursesw6*) ;; *) fail "the package does not depend on libncursesw6 (Depends: $depends)" ;; esac
+# The program opens ncurses with dlopen, which dpkg-shlibdeps does not see:
+# the package names it itself, beside the C library dpkg-shlibdeps finds.
+case "$depends" in *libncursesw6*) ;; *) fail "the package does not name libncursesw6 in its Depends (Depends: $depends)" ;; esac
+case "$depends" in *libc6*) ;; *) fail "the package's Depends lack the C library dpkg-shlibdeps finds (Depends: $depends)" ;; esac
 for lib in libpng16-16 libsdl2-2.0-0 libeccodes0 libcairo2 libnetcdf19 gmt-gshhg-low; do
   case "$recommends" in *"$lib"*) ;; *) fail "the package does not recommend $lib (Recommends: $recommends)" ;; esac
 done

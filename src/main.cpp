@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
 
   // The full screen on a real terminal, plain lines everywhere else.
   std::unique_ptr<Console> console_owner;
-  std::string too_small;
+  std::string plain_lines_reason;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> quiet_sink(nullptr, &std::fclose);
   if (batch) {
     // --quiet: the transcript goes nowhere, the outcome line still comes.
@@ -87,13 +87,14 @@ int main(int argc, char** argv) {
   } else if (!plain && terminal_wanted(host.term)) {
     // A terminal smaller than the screen (xterm's 80 x 24) gets plain lines,
     // never a screen whose questions cannot be seen.
-    too_small = terminal_too_small();
+    // So does one where the ncurses library cannot be loaded.
+    plain_lines_reason = terminal_too_small();
     auto terminal = std::make_unique<TerminalConsole>();
-    if (too_small.empty() && terminal->start()) console_owner = std::move(terminal);
+    if (plain_lines_reason.empty() && terminal->start(plain_lines_reason)) console_owner = std::move(terminal);
   }
   if (!console_owner) console_owner = std::make_unique<StreamConsole>(stdin, stdout);
   Console& console = *console_owner;
-  if (!too_small.empty()) write_record(console, " " + too_small);
+  if (!plain_lines_reason.empty()) write_record(console, " " + plain_lines_reason);
 
   SystemClock clock;
   BellSpeaker speaker(console);

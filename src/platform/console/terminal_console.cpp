@@ -15,12 +15,7 @@
 #include "platform/console/cp437.h"
 #include "platform/console/unicode_text.h"
 #include "platform/console/key_map.h"
-
-// Last, and as functions: the curses macros (clear, erase, move...) would
-// otherwise rewrite the console's own operations.
-#define NCURSES_NOMACROS 1
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
+#include "platform/libraries/curses_library.h"
 
 namespace profsnd {
 
@@ -34,6 +29,8 @@ constexpr int kPollMs = 100;
 
 volatile std::sig_atomic_t g_signal = 0;
 TerminalConsole* g_active = nullptr;
+// The library of the active console, for the ways out that have no console.
+const CursesApi* g_curses = nullptr;
 
 extern "C" void note_signal(int sig) { g_signal = sig; }
 
@@ -44,7 +41,7 @@ void restore_at_exit() {
 }
 std::terminate_handler g_previous_terminate = nullptr;
 void restore_on_terminate() {
-  if (g_active && !isendwin()) endwin();
+  if (g_active && !g_curses->isendwin()) g_curses->endwin();
   if (g_previous_terminate) g_previous_terminate();
   std::abort();
 }
@@ -95,44 +92,52 @@ std::string terminal_too_small() {
 
 TerminalConsole::~TerminalConsole() { shutdown(); }
 
-bool TerminalConsole::start() {
+bool TerminalConsole::start(std::string& why) {
   if (active_) return true;
+  std::string reason;
+  curses_ = load_ ? load_(reason) : load_curses(reason);
+  if (!curses_) {
+    why = curses_library_missing(reason);
+    return false;
+  }
+  const CursesApi& c = *curses_;
   // Only the character type: numbers keep their C layout.
   std::setlocale(LC_CTYPE, "");
   unicode_ = MB_CUR_MAX > 1;
   std::fflush(stdout);
-  term_ = newterm(nullptr, stdout, stdin);
+  term_ = c.newterm(nullptr, stdout, stdin);
   if (!term_) return false;
-  set_term(term_);
-  raw();  // Ctrl-C, Ctrl-\ and Ctrl-Z arrive as bytes and do nothing
-  noecho();
-  nonl();
-  keypad(stdscr, FALSE);  // escape sequences are read by the key map
-  meta(stdscr, TRUE);
-  intrflush(stdscr, FALSE);
-  leaveok(stdscr, FALSE);
+  c.set_term(term_);
+  c.raw();  // Ctrl-C, Ctrl-\ and Ctrl-Z arrive as bytes and do nothing
+  c.noecho();
+  c.nonl();
+  c.keypad(c.stdscr(), FALSE);  // escape sequences are read by the key map
+  c.meta(c.stdscr(), TRUE);
+  c.intrflush(c.stdscr(), FALSE);
+  c.leaveok(c.stdscr(), FALSE);
 
   colours_ = Colours::none;
-  if (has_colors() && start_color() == OK) {
-    if (COLORS >= 16 && COLOR_PAIRS >= 257) {
+  if (c.has_colors() && c.start_color() == OK) {
+    if (c.colors() >= 16 && c.color_pairs() >= 257) {
       colours_ = Colours::sixteen;
       for (int bg = 0; bg < 16; ++bg)
         for (int fg = 0; fg < 16; ++fg)
-          init_pair(static_cast<short>(1 + bg * 16 + fg), pc_colour(fg, true), pc_colour(bg, true));
-    } else if (COLOR_PAIRS >= 64) {
+          c.init_pair(static_cast<short>(1 + bg * 16 + fg), pc_colour(fg, true), pc_colour(bg, true));
+    } else if (c.color_pairs() >= 64) {
       // Pair 0 cannot be set: white on black is made pair 0 by numbering
       // the foregrounds backwards.
       colours_ = Colours::eight;
-      assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+      c.assume_default_colors(COLOR_WHITE, COLOR_BLACK);
       for (int bg = 0; bg < 8; ++bg)
         for (int fg = 0; fg < 8; ++fg) {
           int n = bg * 8 + (7 - fg);
-          if (n != 0) init_pair(static_cast<short>(n), pc_colour(fg, false), pc_colour(bg, false));
+          if (n != 0) c.init_pair(static_cast<short>(n), pc_colour(fg, false), pc_colour(bg, false));
         }
     }
   }
   active_ = true;
   g_active = this;
+  g_curses = curses_;
   install_handlers();
   screen.mark_all_changed();
   drawn_height_ = drawn_width_ = 0;
@@ -165,17 +170,17 @@ void TerminalConsole::draw_row(int row) {
     if (ch >= 0x80 && !unicode_) ch = U'?';
     text[0] = static_cast<wchar_t>(ch);
     cchar_t cc;
-    setcchar(&cc, text, attrs, pair, nullptr);
+    curses_->setcchar(&cc, text, attrs, pair, nullptr);
     // The bottom right cell reports an error (the cursor cannot go past it)
     // but is drawn.
-    mvwadd_wch(stdscr, row - 1, column - 1, &cc);
+    curses_->mvwadd_wch(curses_->stdscr(), row - 1, column - 1, &cc);
   }
 }
 
 void TerminalConsole::draw() {
   if (!active_ || suspended_ || lines_) return;
-  int height = 0, width = 0;
-  getmaxyx(stdscr, height, width);
+  const CursesApi& c = *curses_;
+  const int height = c.getmaxy(c.stdscr()), width = c.getmaxx(c.stdscr());
   bool resized = height != drawn_height_ || width != drawn_width_;
   drawn_height_ = height;
   drawn_width_ = width;
@@ -184,15 +189,15 @@ void TerminalConsole::draw() {
     return;
   }
   if (resized) {
-    ::clear();
+    c.clear();
     screen.mark_all_changed();
     drawn_cursor_ = ~0u;
   }
   if (!video_on()) {
     if (!drawn_blank_) {
-      ::erase();
-      curs_set(0);
-      ::refresh();
+      c.erase();
+      c.curs_set(0);
+      c.refresh();
       drawn_blank_ = true;
     }
     return;
@@ -211,9 +216,9 @@ void TerminalConsole::draw() {
   screen.mark_drawn();
   if (!any && drawn_cursor_ == screen.cursor_changes()) return;
   drawn_cursor_ = screen.cursor_changes();
-  curs_set(screen.cursor_visible() ? 1 : 0);
-  wmove(stdscr, screen.cursor_row() - 1, screen.cursor_column() - 1);
-  ::refresh();
+  c.curs_set(screen.cursor_visible() ? 1 : 0);
+  c.wmove(c.stdscr(), screen.cursor_row() - 1, screen.cursor_column() - 1);
+  c.refresh();
 }
 
 void TerminalConsole::check_signal() {
@@ -230,8 +235,8 @@ void TerminalConsole::decode_pending() {
   while (!pending_.empty()) {
     KeyScan s = scan_key(pending_);
     if (s.result == KeyScanResult::incomplete) {
-      wtimeout(stdscr, kSequenceWaitMs);
-      int ch = wgetch(stdscr);
+      curses_->wtimeout(curses_->stdscr(), kSequenceWaitMs);
+      int ch = curses_->wgetch(curses_->stdscr());
       if (ch != ERR && ch != KEY_RESIZE) {
         pending_.push_back(static_cast<char>(ch));
         continue;
@@ -247,12 +252,13 @@ void TerminalConsole::pump(int timeout_ms) {
   check_signal();
   if (!active_) return;
   draw();
-  wtimeout(stdscr, timeout_ms);
-  int ch = wgetch(stdscr);
+  const CursesApi& c = *curses_;
+  c.wtimeout(c.stdscr(), timeout_ms);
+  int ch = c.wgetch(c.stdscr());
   while (ch != ERR) {
     if (ch != KEY_RESIZE) pending_.push_back(static_cast<char>(ch));
-    wtimeout(stdscr, 0);
-    ch = wgetch(stdscr);
+    c.wtimeout(c.stdscr(), 0);
+    ch = c.wgetch(c.stdscr());
   }
   decode_pending();
   check_signal();
@@ -280,14 +286,14 @@ std::optional<Key> TerminalConsole::read_key() {
 }
 
 void TerminalConsole::bell() {
-  if (active_ && !suspended_) ::beep();
+  if (active_ && !suspended_) curses_->beep();
 }
 
 void TerminalConsole::suspend() {
   if (!active_ || suspended_) return;
   draw();
-  def_prog_mode();
-  endwin();
+  curses_->def_prog_mode();
+  curses_->endwin();
   suspended_ = true;
 }
 
@@ -310,8 +316,8 @@ void TerminalConsole::resume() {
     if (n <= 0 || c == '\n' || c == '\r') break;
   }
   suspended_ = false;
-  reset_prog_mode();
-  clearok(curscr, TRUE);
+  curses_->reset_prog_mode();
+  curses_->clearok(curses_->curscr(), TRUE);
   screen.mark_all_changed();
   drawn_cursor_ = ~0u;
   drawn_height_ = drawn_width_ = 0;
@@ -342,7 +348,7 @@ void TerminalConsole::go_on_in_plain_lines(int height, int width) {
   // Made smaller while a shell command ran: the terminal is back in the
   // program's modes but curses has not taken it again; the shell's modes
   // (echo, whole lines) are what plain lines are read in.
-  if (isendwin()) reset_shell_mode();
+  if (curses_->isendwin()) curses_->reset_shell_mode();
   leave_curses(false);
   // Curses has let the terminal go: a termination needs nothing restored
   // and takes its ordinary course from here.
@@ -371,15 +377,19 @@ void TerminalConsole::leave_curses(bool keep_text) {
     draw();
   }
   // Terminals with an alternate screen take the picture away at endwin.
-  const char* alternate = tigetstr(const_cast<char*>("smcup"));
+  const CursesApi& c = *curses_;
+  const char* alternate = c.tigetstr(const_cast<char*>("smcup"));
   bool picture_goes = alternate && alternate != reinterpret_cast<char*>(-1) && *alternate;
-  if (!isendwin()) {
-    if (!picture_goes) wmove(stdscr, kRows - 1, 0);
-    ::refresh();
-    endwin();
+  if (!c.isendwin()) {
+    if (!picture_goes) c.wmove(c.stdscr(), kRows - 1, 0);
+    c.refresh();
+    c.endwin();
   }
   active_ = false;
-  if (g_active == this) g_active = nullptr;
+  if (g_active == this) {
+    g_active = nullptr;
+    g_curses = nullptr;
+  }
   if (keep_text && picture_goes && video_on()) {
     const std::string out = screen_lines(1);
     std::fwrite(out.data(), 1, out.size(), stdout);
@@ -388,7 +398,7 @@ void TerminalConsole::leave_curses(bool keep_text) {
   }
   std::fflush(stdout);
   if (term_) {
-    delscreen(term_);
+    c.delscreen(term_);
     term_ = nullptr;
   }
 }

@@ -1,5 +1,6 @@
-// The full-screen terminal console: ncurses draws the shown page of the
-// screen model (16 text colours, or 8 with bold for the bright ones; the
+// The full-screen terminal console: ncurses (loaded when the console
+// starts; without it the run goes on in plain lines) draws the shown page of
+// the screen model (16 text colours, or 8 with bold for the bright ones; the
 // cursor at its cell and with its visibility) and reads the keyboard raw,
 // turning escape sequences into PC keys. The terminal is given back in its
 // own state at exit, after a fatal stop, on SIGTERM and SIGHUP, and while a
@@ -19,6 +20,11 @@ struct screen;  // the curses SCREEN, kept out of this header
 
 namespace profsnd {
 
+struct CursesApi;
+// How the console finds the ncurses library (load_curses, or a test's
+// stand-in).
+using CursesLoader = const CursesApi* (*)(std::string& why);
+
 // True when the terminal console fits: standard input and output are
 // terminals and TERM names a terminal that can be addressed (not "dumb").
 bool terminal_wanted(std::string_view term);
@@ -32,14 +38,16 @@ std::string terminal_too_small();
 
 class TerminalConsole : public ScreenConsole {
  public:
-  TerminalConsole() = default;
+  // load finds the ncurses library; null for load_curses.
+  explicit TerminalConsole(CursesLoader load = nullptr) : load_(load) {}
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
   ~TerminalConsole() override;
 
-  // Takes over the terminal; false when curses cannot run on it (the caller
-  // then falls back to the stream console).
-  bool start();
+  // Loads ncurses and takes over the terminal; false when curses cannot run
+  // on it (the caller then falls back to the stream console), with the line
+  // that says why in why when the library could not be loaded.
+  bool start(std::string& why);
 
   bool key_waiting() override;
   std::optional<Key> read_key() override;
@@ -90,6 +98,8 @@ class TerminalConsole : public ScreenConsole {
   void check_signal();
   void leave_curses(bool keep_text);
 
+  CursesLoader load_ = nullptr;
+  const CursesApi* curses_ = nullptr;  // loaded at start
   ::screen* term_ = nullptr;
   bool active_ = false;
   bool suspended_ = false;
