@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -60,24 +61,34 @@ TEST(BatchSignals, CtrlCEndsTheRunAndStopsTheLoopLeavingAWholeReport) {
     ASSERT_EQ(run_profsnd(batch_args("CALLB", "B.DAT"), "", dir.path()).exit_code, 0);
     const std::string a = read_text(dir.file("A.DAT")), b = read_text(dir.file("B.DAT"));
     ASSERT_NE(a, b);
-    // A loop of 400 casts, each writing OUT.DAT anew; the signal goes to the
-    // whole group, as Ctrl-C at the terminal does.
+    // A loop of casts that would outlast the test, each writing OUT.DAT
+    // anew; the signal goes to the whole group, as Ctrl-C at the terminal
+    // does.
     const std::string run = std::string("'") + PROFSND_BINARY + "' --batch WORKED.TXT M N";
     const std::string script =
-        "for i in $(seq 400); do echo $i > count; if [ $((i % 2)) = 0 ]; then c=CALLA; else c=CALLB; fi; " +
+        "for i in $(seq 100000); do echo $i > count; if [ $((i % 2)) = 0 ]; then c=CALLA; else c=CALLB; fi; " +
         run + " $c OUT.DAT .01 .04 >/dev/null 2>&1; echo $? >> codes; done; echo finished > count";
     pid_t group = start_group(script, dir.path());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The signal comes once two runs of the loop have ended, however slow
+    // the machine (or the sanitizers) make each run.
+    for (int waited = 0; waited < 3000; ++waited) {
+      const std::string done = read_text(dir.file("codes"));
+      if (std::count(done.begin(), done.end(), '\n') >= 2) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     // bash itself loses a SIGINT that comes between its fork and the exec of
     // the run (the run then never sees it), so another one may be needed,
     // as at the terminal; a run that ignored them would take none.
     int status = 0;
-    for (int sent = 0; sent < 5; ++sent) {
+    const auto first_signal = std::chrono::steady_clock::now();
+    for (int sent = 0; sent < 40; ++sent) {
       ASSERT_EQ(::kill(-group, sig), 0);
-      for (int waited = 0; waited < 100 && ::waitpid(group, &status, WNOHANG) == 0; ++waited)
+      for (int waited = 0; waited < 25 && ::waitpid(group, &status, WNOHANG) == 0; ++waited)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       if (::kill(group, 0) != 0) break;
     }
+    // Stopped by the signals, not by the shell's alarm a minute on.
+    EXPECT_LT(std::chrono::steady_clock::now() - first_signal, std::chrono::seconds(15)) << "signal " << sig;
     if (::kill(group, 0) == 0) ::waitpid(group, &status, 0);
     // A run that outlives its shell finishes its write before the signal
     // ends it.
