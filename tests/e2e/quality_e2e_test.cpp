@@ -21,12 +21,6 @@ using testing::run_profsnd;
 using testing::source_path;
 using testing::TempDir;
 
-std::string last_line(const std::string& text) {
-  if (text.empty()) return "";
-  const auto start = text.rfind('\n', text.size() - 2);
-  return text.substr(start == std::string::npos ? 0 : start + 1, text.size() - 1 - (start + 1));
-}
-
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::string every_test() {
@@ -67,7 +61,7 @@ TEST(QualityActions, ASpikeIsListedDroppedOrRefused) {
   EXPECT_EQ(read_text(dir.file("OUT.TES")), before);
   EXPECT_TRUE(has(flag.output, "Temperature 21.30 \u00b0C at 50.0 m under a density inversion: flagged bad\n"))
       << flag.output;
-  EXPECT_TRUE(last_line(flag.errors).ends_with("; quality: 1 level flagged bad at 50.0 m")) << flag.errors;
+  EXPECT_TRUE(testing::outcome_line(flag.errors).ends_with("; quality: 1 level flagged bad at 50.0 m")) << flag.errors;
 
   // The message carries the flags: 4 for the temperature and salinity at
   // 50 m, 1 for both at the 49 other levels.
@@ -89,7 +83,7 @@ TEST(QualityActions, ASpikeIsListedDroppedOrRefused) {
   auto drop = run_on(dir, "SPIKE.TXT", {"--qc-action", "drop"});
   EXPECT_EQ(drop.exit_code, 0);
   EXPECT_TRUE(has(drop.output, "1 level flagged bad left out (qc-action drop).")) << drop.output;
-  EXPECT_TRUE(last_line(drop.errors).ends_with("; quality: 1 level flagged bad and left out at 50.0 m"))
+  EXPECT_TRUE(testing::outcome_line(drop.errors).ends_with("; quality: 1 level flagged bad and left out at 50.0 m"))
       << drop.errors;
   const std::string dropped = read_text(dir.file("OUT.TES"));
   run_on(dir, "WITHOUT.TXT", {"--qc-tests-off", every_test()});
@@ -101,7 +95,7 @@ TEST(QualityActions, ASpikeIsListedDroppedOrRefused) {
   EXPECT_EQ(refuse.exit_code, 1);
   EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.TES")));
   EXPECT_TRUE(has(refuse.output, "*** ERROR No report: 1 level flagged bad at 50.0 m (qc-action refuse).")) << refuse.output;
-  EXPECT_EQ(last_line(refuse.errors), "profsnd: SPIKE.TXT: no report: quality: 1 level flagged bad at 50.0 m");
+  EXPECT_EQ(testing::outcome_line(refuse.errors), "profsnd: SPIKE.TXT: no report: quality: 1 level flagged bad at 50.0 m");
 }
 
 // A Sea-Bird cast with a cold spike at 10 dbar: under qc-action drop its
@@ -153,14 +147,14 @@ TEST(QualityActions, APositionOnLandUnderEachAction) {
     auto r = run_on(dir, "WORKED.TXT", {"--qc-action", action});
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_TRUE(has(r.output, record)) << r.output;
-    EXPECT_TRUE(last_line(r.errors).ends_with(", 2 levels 2.0-1000.0 m; quality: position 11 km inland"))
+    EXPECT_TRUE(testing::outcome_line(r.errors).ends_with(", 2 levels 2.0-1000.0 m; quality: position 11 km inland"))
         << r.errors;
   }
   std::filesystem::remove(dir.file("OUT.TES"));
   auto refuse = run_on(dir, "WORKED.TXT", {"--qc-action", "refuse"});
   EXPECT_EQ(refuse.exit_code, 1);
   EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.TES")));
-  EXPECT_EQ(last_line(refuse.errors), "profsnd: WORKED.TXT: no report: quality: position 11 km inland");
+  EXPECT_EQ(testing::outcome_line(refuse.errors), "profsnd: WORKED.TXT: no report: quality: position 11 km inland");
 
   // A farther land distance takes the position as at sea.
   dir.write("profsnd.conf", "qc-land-distance = 20\n");
@@ -221,7 +215,7 @@ TEST(QualityActions, TheRealCastsFlagWhatTheirTableSays) {
     options.insert(options.end(), c.limits.begin(), c.limits.end());
     auto r = run_on(dir, name, options);
     ASSERT_EQ(r.exit_code, 0) << r.errors;
-    const std::string outcome = last_line(r.errors);
+    const std::string outcome = testing::outcome_line(r.errors);
     const auto at = outcome.find("; quality: ");
     EXPECT_EQ(at == std::string::npos ? "" : outcome.substr(at + 11), c.quality) << outcome;
   }
