@@ -31,50 +31,77 @@ float value_of(const Profile& p, int variable, int level) {
 
 // Four divisions by one divisor in one instruction. Each lane is the IEEE
 // quotient, bit for bit the same as a division of its own, so the levels
-// chosen do not depend on it; with the corridors held in registers it keeps
-// the selection of a 20,000-level cast with 49 escalations within a few
-// milliseconds.
+// chosen do not depend on it.
 typedef float Lanes __attribute__((vector_size(16)));
+
+// The slope bounds of one variable as the walk narrows them, held in
+// registers: an array indexed by the variable made the compiler keep them,
+// and the quotients, on the stack.
+struct Bounds {
+  float hi, lo;
+  int ihi, ilo;
+  explicit Bounds(const Corridor& c) : hi(c.hi), lo(c.lo), ihi(c.ihi), ilo(c.ilo) {}
+  // Whether slope s leaves the corridor; next then takes the level that last
+  // set the broken bound.
+  bool broken(float s, int& next) const {
+    if (s > hi) {
+      next = std::max(next, ihi);
+      return true;
+    }
+    if (s < lo) {
+      next = std::max(next, ilo);
+      return true;
+    }
+    return false;
+  }
+  // Narrows the corridor to the slopes of level i's tolerance band.
+  void narrow(float upper, float lower, int i) {
+    if (upper < hi) {
+      hi = upper;
+      ihi = i;
+    }
+    if (lower > lo) {
+      lo = lower;
+      ilo = i;
+    }
+  }
+};
 
 // Walks the stretch that opens at level a below the base b, with the
 // corridors c of the first variables (1: temperature, 2: both) opened there.
 // Gives the next base, or b when the stretch reaches the last level; kind
-// gets the marks of the variables that ended it.
+// gets the marks of the variables that ended it. A level's slope is
+// s = d / dz, the slopes of its band u = (d + tol) / dz and l = (d - tol) / dz.
 template <int variables>
 int walk_stretch(const Profile& p, int n, int b, int a, const Corridor (&c)[2],
                  const float (&tol)[2], std::int16_t& kind) {
-  constexpr int mark[2] = {kTemperatureMark, kSalinityMark};
   const float base_depth = p.depth(b);
-  const float base[2] = {c[0].base, c[1].base};
-  float hi[2] = {c[0].hi, c[1].hi}, lo[2] = {c[0].lo, c[1].lo};
-  int ihi[2] = {c[0].ihi, c[1].ihi}, ilo[2] = {c[0].ilo, c[1].ilo};
+  const float base_t = c[0].base, base_s = c[1].base;
+  const float tol_t = tol[0], tol_s = tol[1];
+  Bounds t(c[0]), s(c[1]);
   for (int i = a + 1; i <= n; ++i) {
     const float dz = p.depth(i) - base_depth;
-    // The offsets from the base, and the slopes of the level and of its
-    // tolerance band: s = d / dz, u = (d + tol) / dz, l = (d - tol) / dz.
-    const float d[2] = {p.temperature(i) - base[0], variables > 1 ? p.salinity(i) - base[1] : 0.0f};
-    const Lanes su = Lanes{d[0], d[1], d[0] + tol[0], d[1] + tol[1]} / dz;
+    const float dt = p.temperature(i) - base_t;
     int next = b;
-    for (int v = 0; v < variables; ++v) {
-      if (su[v] > hi[v]) {
-        next = std::max(next, ihi[v]);
-        kind = static_cast<std::int16_t>(kind | mark[v]);
-      } else if (su[v] < lo[v]) {
-        next = std::max(next, ilo[v]);
-        kind = static_cast<std::int16_t>(kind | mark[v]);
+    if constexpr (variables == 1) {
+      const Lanes q = Lanes{dt, dt + tol_t, dt - tol_t, 0.0f} / dz;
+      if (t.broken(q[0], next)) {
+        kind = static_cast<std::int16_t>(kind | kTemperatureMark);
+        return next;
       }
-    }
-    if (next > b) return next;
-    const Lanes low = Lanes{d[0] - tol[0], d[1] - tol[1], 0.0f, 0.0f} / dz;
-    for (int v = 0; v < variables; ++v) {
-      if (su[v + 2] < hi[v]) {
-        hi[v] = su[v + 2];
-        ihi[v] = i;
+      t.narrow(q[1], q[2], i);
+    } else {
+      const float ds = p.salinity(i) - base_s;
+      const Lanes q = Lanes{dt, ds, dt + tol_t, ds + tol_s} / dz;
+      const bool t_broken = t.broken(q[0], next);
+      const bool s_broken = s.broken(q[1], next);
+      if (t_broken || s_broken) {
+        kind = static_cast<std::int16_t>(kind | (t_broken ? kTemperatureMark : 0) | (s_broken ? kSalinityMark : 0));
+        return next;
       }
-      if (low[v] > lo[v]) {
-        lo[v] = low[v];
-        ilo[v] = i;
-      }
+      const Lanes lower = Lanes{dt - tol_t, ds - tol_s, 0.0f, 0.0f} / dz;
+      t.narrow(q[2], lower[0], i);
+      s.narrow(q[3], lower[1], i);
     }
   }
   return b;
