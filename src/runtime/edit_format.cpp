@@ -1,5 +1,6 @@
 #include "runtime/edit_format.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -272,20 +273,48 @@ namespace {
 
 // The value's exact decimal expansion rounded to the given decimals, halves
 // away from zero (the rule of every rounding in the program), without sign.
+// The double is m * 2^e exactly (m below 2^53); m * 10^decimals as a 128-bit
+// integer shifted right by -e is the rounded value's digits, and the bits
+// shifted out say whether the rest is half or more. Values too large for
+// that, or decimals past 19, take the general way: their expansion printed
+// 40 digits past the last kept.
 std::string rounded_magnitude(double mag, int decimals) {
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals + 40, mag);  // exact for these values
-  std::string s = buf;
-  std::size_t point = s.find('.');
-  std::string digits = s.substr(0, point) + s.substr(point + 1, static_cast<std::size_t>(decimals));
-  bool round_up = s[point + 1 + static_cast<std::size_t>(decimals)] >= '5';
-  if (round_up) {
-    int i = static_cast<int>(digits.size()) - 1;
-    for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i) digits[static_cast<std::size_t>(i)] = '0';
-    if (i < 0) digits.insert(digits.begin(), '1');
-    else ++digits[static_cast<std::size_t>(i)];
+  int exponent = 0;
+  const double fraction = std::frexp(mag, &exponent);
+  const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  const int shift = 53 - exponent;  // mag = m / 2^shift
+  std::string digits;
+  if (decimals >= 0 && decimals <= 19 && shift >= 0) {
+    unsigned __int128 scaled = m;
+    for (int d = 0; d < decimals; ++d) scaled *= 10;  // below 2^117
+    unsigned __int128 whole = 0;
+    if (shift == 0) {
+      whole = scaled;
+    } else if (shift < 128) {
+      const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+      whole = (scaled >> shift) + ((scaled & (half + half - 1)) >= half);
+    }  // else below half of the last digit: zero
+    do {
+      digits.push_back(static_cast<char>('0' + static_cast<int>(whole % 10)));
+      whole /= 10;
+    } while (whole != 0);
+    if (digits.size() < static_cast<std::size_t>(decimals) + 1)
+      digits.append(static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+    std::reverse(digits.begin(), digits.end());
+  } else {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals + 40, mag);
+    const std::string s = buf;
+    const std::size_t point = s.find('.');
+    digits = s.substr(0, point) + s.substr(point + 1, static_cast<std::size_t>(decimals));
+    if (s[point + 1 + static_cast<std::size_t>(decimals)] >= '5') {
+      int i = static_cast<int>(digits.size()) - 1;
+      for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i) digits[static_cast<std::size_t>(i)] = '0';
+      if (i < 0) digits.insert(digits.begin(), '1');
+      else ++digits[static_cast<std::size_t>(i)];
+    }
   }
-  std::size_t int_len = digits.size() - static_cast<std::size_t>(decimals);
+  const std::size_t int_len = digits.size() - static_cast<std::size_t>(decimals);
   std::string out = digits.substr(0, int_len);
   if (out.empty()) out = "0";
   return out + "." + digits.substr(int_len);
