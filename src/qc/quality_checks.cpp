@@ -78,13 +78,23 @@ void range_tests(std::span<const float> v, std::span<const float> depth, Column 
     }
   }
   if (!s.off.off(QcTest::profile_envelope)) {
+    // The band of the level before is where the search starts: the levels
+    // come deeper and deeper, so it is mostly the band of this one too.
+    const auto& bands = th.envelope;
+    std::size_t band = 0;
     for (std::size_t i = 0; i < n; ++i) {
-      for (const EnvelopeBand& b : th.envelope) {
-        if (!(depth[i] > b.above_depth && depth[i] <= b.to_depth)) continue;
-        if (outside(v[i], temperature ? b.temp_min : b.salt_min, temperature ? b.temp_max : b.salt_max))
-          c.fail(i, QcTest::profile_envelope);
-        break;
+      const float z = depth[i];
+      if (!(z > bands[band].above_depth && z <= bands[band].to_depth)) {
+        band = 0;
+        while (band < bands.size() && !(z > bands[band].above_depth && z <= bands[band].to_depth)) ++band;
+        if (band == bands.size()) {
+          band = 0;
+          continue;  // in no band
+        }
       }
+      const EnvelopeBand& b = bands[band];
+      if (outside(v[i], temperature ? b.temp_min : b.salt_min, temperature ? b.temp_max : b.salt_max))
+        c.fail(i, QcTest::profile_envelope);
     }
   }
 }
@@ -114,21 +124,16 @@ void shape_tests(std::span<const float> v, Column c, float spike, float gradient
   }
 }
 
-// The density of a level taken adiabatically to pressure p_ref; one step of
-// the lapse rate is exact enough over the distance between neighbours.
-double density_at(double s, double t68, double p, double p_ref) {
-  const double theta = t68 + adiabatic_lapse_rate(s, t68, p) * (p_ref - p);
-  return seawater_density(s, theta, p_ref);
-}
-
 void density_tests(const QcCast& cast, Column t, Column s, const QcSettings& set, const QcThresholds& th) {
   const std::size_t n = cast.depth.size();
   if (!set.off.off(QcTest::density_inversion)) {
     for (std::size_t i = 1; i < n; ++i) {
       const double p_up = cast.depth[i - 1], p_down = cast.depth[i];
       const double mid = (p_up + p_down) / 2;
-      const double up = density_at(cast.salinity[i - 1], t68_from_t90(cast.temperature[i - 1]), p_up, mid);
-      const double down = density_at(cast.salinity[i], t68_from_t90(cast.temperature[i]), p_down, mid);
+      const auto [up, down] =
+          densities_brought_to({cast.salinity[i - 1], cast.salinity[i]},
+                               {t68_from_t90(cast.temperature[i - 1]), t68_from_t90(cast.temperature[i])},
+                               {p_up, p_down}, mid);
       if (up - down > th.density_inversion) {
         t.fail(i, QcTest::density_inversion);
         s.fail(i, QcTest::density_inversion);

@@ -56,7 +56,8 @@ struct QcTestsOff {
 // names what is wrong in reason.
 std::optional<QcTestsOff> parse_qc_tests_off(std::string_view text, std::string& reason);
 
-// One band of the profile envelope: above_depth < depth <= to_depth.
+// One band of the profile envelope: above_depth < depth <= to_depth. The
+// bands of the envelope follow one another downwards without overlapping.
 struct EnvelopeBand {
   float above_depth, to_depth;
   float temp_min, temp_max, salt_min, salt_max;

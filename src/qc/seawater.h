@@ -9,6 +9,8 @@
 // need it; practical salinity and depth from pressure stay in profile/.
 #pragma once
 
+#include <array>
+
 namespace profsnd {
 
 // ITS-90 temperatures as the 1968 scale of these algorithms (and of the
@@ -26,6 +28,13 @@ double adiabatic_lapse_rate(double salinity, double t68, double pressure);
 // reference_pressure.
 double potential_temperature(double salinity, double t68, double pressure,
                              double reference_pressure = 0.0);
+// The densities at reference_pressure of two waters, each brought there
+// adiabatically from its own pressure p by one step of the lapse rate (exact
+// enough over the distance between neighbouring levels). Both are computed
+// side by side, each the same bit for bit as it would be alone.
+std::array<double, 2> densities_brought_to(const std::array<double, 2>& salinity,
+                                           const std::array<double, 2>& t68, const std::array<double, 2>& p,
+                                           double reference_pressure);
 // Potential density anomaly sigma-theta: the density at the surface of the
 // parcel brought there adiabatically, less 1000 kg/m^3.
 double sigma_theta(double salinity, double t68, double pressure);
