@@ -175,6 +175,15 @@ TEST(FormatFields, FixedPointRoundingAndOverflow) {
   EXPECT_EQ(format_f(2.5, 3, 0), " 3.");
   EXPECT_EQ(format_f(9.995, 6, 2), "  9.99");  // 9.9949999... as stored
   EXPECT_EQ(format_f(99.996, 6, 2), "100.00");
+  // Just below and at a half far down the binary fraction (2^-30 steps).
+  EXPECT_EQ(format_f(0.5 - 0x1p-30, 3, 0), " 0.");
+  EXPECT_EQ(format_f(1.0 + 0x1p-30, 12, 9), " 1.000000001");
+  // The ends of the range: below the smallest digit, a whole number of 2^60,
+  // more decimals than a 64-bit power of ten holds.
+  EXPECT_EQ(format_f(1e-300, 6, 3), " 0.000");
+  EXPECT_EQ(format_f(-5e-324, 6, 3), " 0.000");
+  EXPECT_EQ(format_f(0x1p60, 22, 1), " 1152921504606846976.0");
+  EXPECT_EQ(format_f(0.25, 24, 20), "  0.25000000000000000000");
 }
 
 }  // namespace
