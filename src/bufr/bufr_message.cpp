@@ -93,7 +93,7 @@ std::optional<long> number_setting(const std::string& value, const char* setting
 }
 
 // The program in 0 25 061's twelve characters: "profsnd 0.3", or without
-// the blank where the version needs it ("profsnd0.4.0").
+// the blank where the version needs it ("profsnd0.4.1").
 std::string software_name() {
   std::string name = std::string("profsnd ") + PROFSND_VERSION;
   if (name.size() > 12) name = std::string("profsnd") + PROFSND_VERSION;

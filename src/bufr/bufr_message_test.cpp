@@ -895,7 +895,7 @@ std::vector<Entry> probe_entries(long instrument, long recorder, const char* ser
       {26022, "nonCoordinateMonth", kMissing},
       {26023, "nonCoordinateDay", kMissing},
       {22068, "waterTemperatureProfileRecorderTypes", Entry::number, static_cast<double>(recorder)},
-      {25061, "softwareVersionNumber", Entry::text, 0, "profsnd0.4.0"},
+      {25061, "softwareVersionNumber", Entry::text, 0, "profsnd0.4.1"},
       // "Set to missing (cancel)", both.
       {8041, "#2#dataSignificance", kMissing},
       {8080, "#2#qualifierForGtsppQualityFlag", kMissing},

@@ -171,7 +171,7 @@ TEST(BufrEndToEnd, XctdTemplateWhereTheLibraryHasIt) {
         "#5#qualifierForGtsppQualityFlag=12", "#2#depthBelowWaterSurface=2",
         "#2#instrumentSerialNumberForWaterTemperatureProfile=\"04061234\"",
         "instrumentTypeForWaterTemperatureOrSalinityProfileMeasurement=741",
-        "softwareVersionNumber=\"profsnd0.4.0\"",
+        "softwareVersionNumber=\"profsnd0.4.1\"",
         "methodOfWaterTemperatureAndOrOrSalinityMeasurement=MISSING"}},
       {"installed tables", {}, "315007", "39",
        {"observationSequenceNumber=18", "#2#methodOfWaterTemperatureAndOrOrSalinityMeasurement=4",
