@@ -28,13 +28,28 @@ std::string shell_output(const std::string& command) {
   return out;
 }
 
+namespace {
+
+// The process id an X server's lock file holds (written as ten characters),
+// or 0 when it cannot be read.
+long lock_holder(const std::string& lock) {
+  long pid = 0;
+  if (FILE* f = std::fopen(lock.c_str(), "r")) {
+    if (std::fscanf(f, "%ld", &pid) != 1) pid = 0;
+    std::fclose(f);
+  }
+  return pid;
+}
+
+}  // namespace
+
 bool VirtualDisplay::start() {
   // Test programs run side by side: each starts at its own number and skips
   // numbers in use; a server that lost the race for a number exits at once.
   for (int n = 90 + static_cast<int>(getpid() % 100); n < 300; ++n) {
-    std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-    if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-      continue;
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+    const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+    if (std::filesystem::exists(socket) || std::filesystem::exists(lock)) continue;
     name_ = ":" + std::to_string(n);
     pid_ = fork();
     if (pid_ == 0) {
@@ -43,8 +58,13 @@ bool VirtualDisplay::start() {
              static_cast<char*>(nullptr));
       _exit(127);
     }
+    // The socket may be another test's server that took the number first:
+    // the display is ours only when the lock file names our server.
     for (int i = 0; i < 100; ++i) {
-      if (std::filesystem::exists(socket)) return true;
+      if (std::filesystem::exists(socket)) {
+        if (lock_holder(lock) == pid_) return true;
+        if (lock_holder(lock) > 0) break;  // lost the race for this number
+      }
       int status;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;
