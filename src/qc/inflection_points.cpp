@@ -96,7 +96,8 @@ int walk_stretch(const Profile& p, int n, int b, int a, const Corridor (&c)[2],
       const bool t_broken = t.broken(q[0], next);
       const bool s_broken = s.broken(q[1], next);
       if (t_broken || s_broken) {
-        kind = static_cast<std::int16_t>(kind | (t_broken ? kTemperatureMark : 0) | (s_broken ? kSalinityMark : 0));
+        const int marks = (t_broken ? kTemperatureMark : 0) | (s_broken ? kSalinityMark : 0);
+        kind = static_cast<std::int16_t>(kind | marks);
         return next;
       }
       const Lanes lower = Lanes{dt - tol_t, ds - tol_s, 0.0f, 0.0f} / dz;

@@ -42,7 +42,8 @@ TEST(Seawater, ANeighbouringPairIsEachLevelBroughtToTheMiddleAlone) {
   const double s[2] = {34.2, 35.1}, t[2] = {12.5, 3.25}, p[2] = {999.0, 1001.0};
   const auto pair = densities_brought_to({s[0], s[1]}, {t[0], t[1]}, {p[0], p[1]}, 1000.0);
   for (int i = 0; i < 2; ++i) {
-    const double alone = seawater_density(s[i], t[i] + adiabatic_lapse_rate(s[i], t[i], p[i]) * (1000.0 - p[i]), 1000.0);
+    const double theta = t[i] + adiabatic_lapse_rate(s[i], t[i], p[i]) * (1000.0 - p[i]);
+    const double alone = seawater_density(s[i], theta, 1000.0);
     EXPECT_EQ(pair[static_cast<std::size_t>(i)], alone) << "level " << i;
   }
   EXPECT_LT(pair[0], pair[1]);
