@@ -18,29 +18,15 @@ namespace {
 constexpr float kToleranceStep = 1.1f;
 constexpr float kMaxTolerance = 4.0f;
 
-// Temperature is variable 0, salinity variable 1.
+// The corridor of one variable (temperature is variable 0, salinity
+// variable 1) as the walk narrows it. The walk keeps a copy of each in a
+// local of its own, which the compiler holds in registers; an array indexed
+// by the variable it kept on the stack, with the quotients.
 struct Corridor {
   float base = 0;       // value at the base level
   float hi = 0, lo = 0;  // slope bounds
   int ihi = 0, ilo = 0;  // levels that last set them
-};
 
-float value_of(const Profile& p, int variable, int level) {
-  return variable == 0 ? p.temperature(level) : p.salinity(level);
-}
-
-// Four divisions by one divisor in one instruction. Each lane is the IEEE
-// quotient, bit for bit the same as a division of its own, so the levels
-// chosen do not depend on it.
-typedef float Lanes __attribute__((vector_size(16)));
-
-// The slope bounds of one variable as the walk narrows them, held in
-// registers: an array indexed by the variable made the compiler keep them,
-// and the quotients, on the stack.
-struct Bounds {
-  float hi, lo;
-  int ihi, ilo;
-  explicit Bounds(const Corridor& c) : hi(c.hi), lo(c.lo), ihi(c.ihi), ilo(c.ilo) {}
   // Whether slope s leaves the corridor; next then takes the level that last
   // set the broken bound.
   bool broken(float s, int& next) const {
@@ -67,6 +53,15 @@ struct Bounds {
   }
 };
 
+float value_of(const Profile& p, int variable, int level) {
+  return variable == 0 ? p.temperature(level) : p.salinity(level);
+}
+
+// Four divisions by one divisor in one instruction. Each lane is the IEEE
+// quotient, bit for bit the same as a division of its own, so the levels
+// chosen do not depend on it.
+typedef float Lanes __attribute__((vector_size(16)));
+
 // Walks the stretch that opens at level a below the base b, with the
 // corridors c of the first variables (1: temperature, 2: both) opened there.
 // Gives the next base, or b when the stretch reaches the last level; kind
@@ -76,12 +71,11 @@ template <int variables>
 int walk_stretch(const Profile& p, int n, int b, int a, const Corridor (&c)[2],
                  const float (&tol)[2], std::int16_t& kind) {
   const float base_depth = p.depth(b);
-  const float base_t = c[0].base, base_s = c[1].base;
   const float tol_t = tol[0], tol_s = tol[1];
-  Bounds t(c[0]), s(c[1]);
+  Corridor t = c[0], s = c[1];
   for (int i = a + 1; i <= n; ++i) {
     const float dz = p.depth(i) - base_depth;
-    const float dt = p.temperature(i) - base_t;
+    const float dt = p.temperature(i) - t.base;
     int next = b;
     if constexpr (variables == 1) {
       const Lanes q = Lanes{dt, dt + tol_t, dt - tol_t, 0.0f} / dz;
@@ -91,7 +85,7 @@ int walk_stretch(const Profile& p, int n, int b, int a, const Corridor (&c)[2],
       }
       t.narrow(q[1], q[2], i);
     } else {
-      const float ds = p.salinity(i) - base_s;
+      const float ds = p.salinity(i) - s.base;
       const Lanes q = Lanes{dt, ds, dt + tol_t, ds + tol_s} / dz;
       const bool t_broken = t.broken(q[0], next);
       const bool s_broken = s.broken(q[1], next);
