@@ -17,10 +17,7 @@ using testing::read_text;
 using testing::run_profsnd;
 using testing::source_path;
 using testing::TempDir;
-
-std::string damaged(const std::string& fixture, const std::string& from, const std::string& to) {
-  return testing::fixture_with(fixture, from, to);
-}
+using testing::fixture_with;
 
 TEST(CastTimeEndToEnd, ImpossibleDatesAndTimesGiveNoReport) {
   struct Case {
@@ -32,34 +29,34 @@ TEST(CastTimeEndToEnd, ImpossibleDatesAndTimesGiveNoReport) {
   const std::string ship1_asc = read_text(source_path("tests/fixtures/seabird/SHIP1.ASC"));
   const std::vector<Case> cases = {
       {"fixed-column, month 32", "CAST.TXT",
-       {{"CAST.TXT", damaged("tesac/WORKED.TXT", " 123193", " 321293")}},
+       {{"CAST.TXT", fixture_with("tesac/WORKED.TXT", " 123193", " 321293")}},
        "*** ERROR Format error in the date (\"321293\") of header file: CAST.TXT"},
       {"fixed-column, blank header", "CAST.TXT",
-       {{"CAST.TXT", damaged("tesac/WORKED.TXT", " 123193 2305 45 30 N 065 30 W", "   ")}},
+       {{"CAST.TXT", fixture_with("tesac/WORKED.TXT", " 123193 2305 45 30 N 065 30 W", "   ")}},
        "*** ERROR Format error in the longitude (\"\") of header file: CAST.TXT"},
       {"Sea-Bird pair, a number too many", "SHIP1",
-       {{"SHIP1.HDR", damaged("seabird/SHIP1.HDR", "Dec 31 1999 22:10:00", "Jun 1   9 2024 20:26:44")},
+       {{"SHIP1.HDR", fixture_with("seabird/SHIP1.HDR", "Dec 31 1999 22:10:00", "Jun 1   9 2024 20:26:44")},
         {"SHIP1.ASC", ship1_asc}},
        "*** ERROR Format error in the upload time (\"Jun 1   9 2024 20:26:44\") of header file: SHIP1.HDR"},
       {"Sea-Bird pair, no month", "SHIP1",
-       {{"SHIP1.HDR", damaged("seabird/SHIP1.HDR", "Dec 31 1999 22:10:00", "Xyz 31 1999 22:10:00")},
+       {{"SHIP1.HDR", fixture_with("seabird/SHIP1.HDR", "Dec 31 1999 22:10:00", "Xyz 31 1999 22:10:00")},
         {"SHIP1.ASC", ship1_asc}},
        "*** ERROR Format error in the upload time (\"Xyz 31 1999 22:10:00\") of header file: SHIP1.HDR"},
       {"Sea-Bird pair, time zone 99", "SHIP1",
-       {{"SHIP1.HDR", damaged("seabird/SHIP1.HDR", "Time Zone: -5", "Time Zone: 99")},
+       {{"SHIP1.HDR", fixture_with("seabird/SHIP1.HDR", "Time Zone: -5", "Time Zone: 99")},
         {"SHIP1.ASC", ship1_asc}},
        "*** ERROR Format error in the time zone (\"99\") of header file: SHIP1.HDR"},
       {".cnv, time zone -13", "BED0302.CNV",
-       {{"BED0302.CNV", damaged("layouts/BED0302.CNV", "** Station:", "** Time Zone: -13\n** Station:")}},
+       {{"BED0302.CNV", fixture_with("layouts/BED0302.CNV", "** Station:", "** Time Zone: -13\n** Station:")}},
        "*** ERROR Format error in the time zone (\"-13\") of header file: BED0302.CNV"},
       {".cnv, upload minute 99", "BED0302.CNV",
-       {{"BED0302.CNV", damaged("layouts/BED0302.CNV", "Oct 15 2003 11:38:38", "Oct 15 2003 07:99:38")}},
+       {{"BED0302.CNV", fixture_with("layouts/BED0302.CNV", "Oct 15 2003 11:38:38", "Oct 15 2003 07:99:38")}},
        "*** ERROR Format error in the upload time (\"Oct 15 2003 07:99:38\") of header file: BED0302.CNV"},
       {"TSK, hour 81", "XCTD1.CSV",
-       {{"XCTD1.CSV", damaged("startup/XCTD1.CSV", "13:05", "81:00")}},
+       {{"XCTD1.CSV", fixture_with("startup/XCTD1.CSV", "13:05", "81:00")}},
        "*** ERROR Format error in the time (\"DATE    ,04/07/15  81:00\") of header file: XCTD1.CSV"},
       {"Sippican, minute 69", "T7.EDF",
-       {{"T7.EDF", damaged("edf/mk21/T7_00070.EDF", "23:32:02", "08:69:38")}},
+       {{"T7.EDF", fixture_with("edf/mk21/T7_00070.EDF", "23:32:02", "08:69:38")}},
        "*** ERROR Format error in the time of launch (\"08:69:38\") of header file: T7.EDF"},
   };
   for (const Case& c : cases) {

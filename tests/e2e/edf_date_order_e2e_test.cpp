@@ -19,11 +19,6 @@ using testing::run_profsnd;
 using testing::source_path;
 using testing::TempDir;
 
-std::string last_line(const std::string& text) {
-  const auto start = text.rfind('\n', text.size() - 2);
-  return text.substr(start == std::string::npos ? 0 : start + 1);
-}
-
 TEST(EdfDateOrderEndToEnd, TheSettingTheWarningAndTheFileNamesTimeStamp) {
   const std::string day_first_warning =
       "Date of launch 28/04/2020 read day first: set edf-date-order = day-first, or dates of the 1st to the "
@@ -41,26 +36,26 @@ TEST(EdfDateOrderEndToEnd, TheSettingTheWarningAndTheFileNamesTimeStamp) {
   };
   const std::vector<Case> cases = {
       {"28/04/2020 month first", "T5_XBT1_CAST_06.edf", "CAST.edf", {}, nullptr, 0, "28040", day_first_warning,
-       "; warning: " + day_first_warning + "\n"},
+       "; warning: " + day_first_warning},
       {"28/04/2020 day first from the settings file", "T5_XBT1_CAST_06.edf", "CAST.edf", {},
-       "edf-date-order = day-first\n", 0, "28040", "Time read YYMMDDHHMM= 20 04 28 21 06", " m\n"},
+       "edf-date-order = day-first\n", 0, "28040", "Time read YYMMDDHHMM= 20 04 28 21 06", " m"},
       {"07/09/2019 month first", "12057555.edf", "CAST.edf", {}, nullptr, 0, "09079",
-       "Time read YYMMDDHHMM= 19 07 09 16 15", " m\n"},
+       "Time read YYMMDDHHMM= 19 07 09 16 15", " m"},
       {"07/09/2019 day first from the option", "12057555.edf", "CAST.edf", {"--edf-date-order", "day-first"},
-       nullptr, 0, "07099", "Time read YYMMDDHHMM= 19 09 07 16 15", " m\n"},
+       nullptr, 0, "07099", "Time read YYMMDDHHMM= 19 09 07 16 15", " m"},
       {"the option over the settings file", "12057555.edf", "CAST.edf", {"--edf-date-order=month-first"},
-       "edf-date-order = day-first\n", 0, "09079", "Time read YYMMDDHHMM= 19 07 09 16 15", " m\n"},
+       "edf-date-order = day-first\n", 0, "09079", "Time read YYMMDDHHMM= 19 07 09 16 15", " m"},
       {"a file name's time stamp settles it", "12057555.edf", "XBT 20190907161521.edf", {}, nullptr, 0,
        "07099",
        "Date of launch 07/09/2019 read day first, as the time stamp 20190907161521 in the file name has it.",
-       " m\n"},
+       " m"},
       {"a file name's time stamp agrees with the setting", "12057555.edf", "XBT 20190907161521.edf", {},
-       "edf-date-order = day-first\n", 0, "07099", "Time read YYMMDDHHMM= 19 09 07 16 15", " m\n"},
+       "edf-date-order = day-first\n", 0, "07099", "Time read YYMMDDHHMM= 19 09 07 16 15", " m"},
       {"a file name's time stamp that contradicts it", "12057555.edf", "XBT 20190801120000.edf", {}, nullptr,
        1, "",
        "*** ERROR Date of launch 07/09/2019 disagrees with the time stamp 20190801120000 in the file name: "
        "XBT 20190801120000.edf",
-       ": no report: date of launch 07/09/2019 disagrees with the time stamp 20190801120000 in the file name\n"},
+       ": no report: date of launch 07/09/2019 disagrees with the time stamp 20190801120000 in the file name"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -72,7 +67,7 @@ TEST(EdfDateOrderEndToEnd, TheSettingTheWarningAndTheFileNamesTimeStamp) {
     auto r = run_profsnd(args, "", dir.path());
     EXPECT_EQ(r.exit_code, c.exit_code) << r.output << r.errors;
     EXPECT_NE(r.output.find(c.record), std::string::npos) << c.record << "\n" << r.output;
-    EXPECT_TRUE(last_line(r.errors).ends_with(c.outcome_end)) << r.errors;
+    EXPECT_TRUE(testing::outcome_line(r.errors).ends_with(c.outcome_end)) << r.errors;
     if (*c.date_group) {
       EXPECT_EQ(read_text(dir.file("OUT.DAT")).substr(4, 5), c.date_group);
     } else {

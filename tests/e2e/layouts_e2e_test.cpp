@@ -18,12 +18,14 @@ using testing::read_text;
 using testing::run_profsnd;
 using testing::source_path;
 using testing::TempDir;
+using testing::has;
 
 const std::string kDefaults = "N\n" + std::string(10, '\n');  // "Show entire trace" N, ten rows
 const std::string kEntireTrace = "Y\n";
 
-void copy_fixture(const TempDir& dir, const std::string& fixture, const std::string& as) {
-  dir.write(as, read_text(source_path("tests/fixtures/layouts/" + fixture)));
+// A file of tests/fixtures/layouts copied into dir as the name as.
+void copy_layout(const TempDir& dir, const std::string& fixture, const std::string& as) {
+  testing::copy_fixture(dir, "layouts/" + fixture, as);
 }
 
 testing::BinaryResult run_cast(const TempDir& dir, const std::string& name, char vertical,
@@ -32,11 +34,9 @@ testing::BinaryResult run_cast(const TempDir& dir, const std::string& name, char
                      answers, dir.path());
 }
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 TEST(TskRecordFiles, OneMetreCastWithoutPosition) {
   TempDir dir;
-  copy_fixture(dir, "XCTD-0S1120220617_1m.CTD", "XCTD-0S1120220617_1m.CTD");
+  copy_layout(dir, "XCTD-0S1120220617_1m.CTD", "XCTD-0S1120220617_1m.CTD");
   // Drop number, dialog, the two position pauses, the loader's pause, no
   // change. Without a position the cast is read but gets no report.
   auto r = run_cast(dir, "XCTD-0S1120220617_1m.CTD", 'M', "7\n" + kDefaults + "\n\n" "\n" "N\n");
@@ -53,7 +53,7 @@ TEST(TskRecordFiles, OneMetreCastWithoutPosition) {
 
 TEST(TskRecordFiles, AllLevelsCastIsReadToItsCut) {
   TempDir dir;
-  copy_fixture(dir, "XCTD-SZ07120220620_all.CTD", "XCTD-SZ07120220620_all.CTD");
+  copy_layout(dir, "XCTD-SZ07120220620_all.CTD", "XCTD-SZ07120220620_all.CTD");
   auto r = run_cast(dir, "XCTD-SZ07120220620_all.CTD", 'M', "7\n" + kDefaults + "\n\n" "\n" "N\n");
   EXPECT_EQ(r.exit_code, 1) << r.output;
   EXPECT_TRUE(has(r.output, "Time read YYYYMMDDHHMM=2022 06 20 10 35\n"));
@@ -72,7 +72,7 @@ TEST(TskRecordFiles, AllLevelsCastIsReadToItsCut) {
 TEST(TskRecordFiles, XbtCastIsTemperatureOnly) {
   for (const char* name : {"mk130t07.xbt", "MK130T07.DAT", "mk130t07.csv"}) {
     TempDir dir;
-    copy_fixture(dir, "MK130T07.XBT", name);
+    copy_layout(dir, "MK130T07.XBT", name);
     auto r = run_cast(dir, name, 'M', "7\n" + kDefaults + "\n" "\n" "N\n" "\n" "N\n");
     EXPECT_EQ(r.exit_code, 0) << name << r.output;
     EXPECT_TRUE(has(r.output, "Time read YYYYMMDDHHMM=2023 01 05 23 15\n")) << r.output;
@@ -112,7 +112,7 @@ TEST(CnvFiles, SamplesAreReadAndCutAsTheirDataSay) {
   for (const Case& c : cases) {
     TempDir dir;
     const std::string name = c.sample;
-    copy_fixture(dir, c.sample, c.sample);
+    copy_layout(dir, c.sample, c.sample);
     auto r = run_cast(dir, name, 'D', kDefaults + "\n" "N\n");
     EXPECT_EQ(r.exit_code, 1) << r.output;
     EXPECT_TRUE(has(r.output, std::string("Time read YYYYMMDDHHMM=") + c.time + "\n")) << r.output;
@@ -126,7 +126,7 @@ TEST(CnvFiles, SamplesAreReadAndCutAsTheirDataSay) {
 
 TEST(CnvFiles, DowncastWithSalinityFromConductivityGetsItsReport) {
   TempDir dir;
-  copy_fixture(dir, "DOWNCAST.CNV", "downcast.cnv");
+  copy_layout(dir, "DOWNCAST.CNV", "downcast.cnv");
   auto r = run_cast(dir, "DOWNCAST.CNV", 'D', kDefaults + "\n" "\n" "N\n" "\n" "N\n");
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_TRUE(has(r.output, "PROFSND DOWNCAST.CNV D Y CALL OUT.DAT"));
@@ -152,8 +152,8 @@ TEST(CnvFiles, FileWithoutTemperatureIsRefused) {
 
 TEST(AsciiExport, PairWithTheCommaSeparatedExportAsItsDataFile) {
   TempDir dir;
-  copy_fixture(dir, "EN718_CTD01.hdr", "EN718.hdr");
-  copy_fixture(dir, "SBE37SM-derived.asc", "EN718.asc");
+  copy_layout(dir, "EN718_CTD01.hdr", "EN718.hdr");
+  copy_layout(dir, "SBE37SM-derived.asc", "EN718.asc");
   // The export's pressures fall after the second row; with the tests off the
   // cast keeps its first two rows.
   auto r = run_profsnd({"EN718", "D", "Y", "CALL", "OUT.DAT", ".01", ".04"},

@@ -20,6 +20,7 @@ using testing::read_text;
 using testing::run_profsnd;
 using testing::source_path;
 using testing::TempDir;
+using testing::has;
 
 TEST(CutRecords, RealCastsTellWhatTheCutLeftOut) {
   struct Case {
@@ -64,10 +65,6 @@ TEST(CutRecords, RealCastsTellWhatTheCutLeftOut) {
     EXPECT_EQ(r.exit_code, c.exit_code) << r.output << r.errors;
     EXPECT_NE(r.output.find(c.records), std::string::npos) << r.output;
   }
-}
-
-bool has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
 }
 
 // A temperature-only probe at 100, 200 and 300 ft, 50 to 46.4 F.

@@ -16,15 +16,10 @@ using testing::read_text;
 using testing::run_profsnd;
 using testing::source_path;
 using testing::TempDir;
+using testing::copy_fixture;
+using testing::has;
 
 const std::string kStrayInput = "Y\nY\nY\n";
-
-void copy_fixture(const TempDir& dir, const std::string& fixture, const std::string& as) {
-  std::filesystem::create_directories(std::filesystem::path(dir.file(as)).parent_path());
-  std::filesystem::copy_file(source_path("tests/fixtures/" + fixture), dir.file(as));
-}
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(Names, LongPathsAreReadAndWrittenWhole) {
   TempDir dir;

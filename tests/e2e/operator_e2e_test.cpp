@@ -18,12 +18,8 @@ using testing::read_text;
 using testing::run_profsnd;
 using testing::source_path;
 using testing::TempDir;
-
-void copy_fixture(const TempDir& dir, const std::string& fixture, const std::string& as) {
-  dir.write(as, read_text(source_path("tests/fixtures/" + fixture)));
-}
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using testing::copy_fixture;
+using testing::has;
 
 std::size_t count_of(const std::string& text, const std::string& word) {
   std::size_t n = 0;

@@ -29,8 +29,7 @@ using testing::read_text;
 using testing::run_profsnd;
 using testing::source_path;
 using testing::TempDir;
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using testing::has;
 
 const char kReport[] = "KKXX311232305/745300653088882200023254343512210003040543491CALL     \n";
 const char kDialog[] = "Limit                  Actual";

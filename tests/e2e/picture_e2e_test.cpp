@@ -21,8 +21,7 @@ using testing::read_text;
 using testing::run_profsnd;
 using testing::source_path;
 using testing::TempDir;
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using testing::has;
 
 void copy_casts(const TempDir& dir) {
   for (const char* name : {"WORKED.TXT", "ONELEVEL.TXT"})

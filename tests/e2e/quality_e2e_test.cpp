@@ -20,8 +20,7 @@ using testing::read_text;
 using testing::run_profsnd;
 using testing::source_path;
 using testing::TempDir;
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using testing::has;
 
 std::string every_test() {
   return "global-range,regional-range,profile-envelope,spike,top-bottom-spike,gradient,"

@@ -20,6 +20,7 @@ using testing::read_text;
 using testing::run_profsnd;
 using testing::source_path;
 using testing::TempDir;
+using testing::has;
 
 // "Show entire trace" N and the ten limit rows of the dialog with their
 // defaults; the seventh row is the minimum salinity.
@@ -29,8 +30,6 @@ const std::string kMinimumSalinity20 = "N\n" + std::string(6, '\n') + "20\n" + s
 testing::BinaryResult run_cast(const TempDir& dir, const std::string& name, const std::string& answers) {
   return run_profsnd({name, "D", "N", "CALL", "OUT.DAT", ".01", ".04"}, answers, dir.path());
 }
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::string group(char indicator, double value) { return indicator + format_i(std::lround(value), 4, 4); }
 

@@ -19,8 +19,9 @@ using testing::run_profsnd;
 using testing::source_path;
 using testing::TempDir;
 
-void copy_fixture(const TempDir& dir, const std::string& name, const std::string& as = "") {
-  dir.write(as.empty() ? name : as, read_text(source_path("tests/fixtures/seabird/" + name)));
+// A file of tests/fixtures/seabird copied into dir, as the name as if given.
+void copy_seabird(const TempDir& dir, const std::string& name, const std::string& as = "") {
+  testing::copy_fixture(dir, "seabird/" + name, as.empty() ? name : as);
 }
 
 const std::vector<std::string> kArgs = {"ship1", "M", "N", "wtest", "OUT.DAT", ".01", ".04"};
@@ -30,8 +31,8 @@ const std::string kDialog = "N\n" + std::string(10, '\n');
 
 TEST(SeabirdCast, PairToItsReport) {
   TempDir dir;
-  copy_fixture(dir, "SHIP1.HDR");
-  copy_fixture(dir, "SHIP1.ASC");
+  copy_seabird(dir, "SHIP1.HDR");
+  copy_seabird(dir, "SHIP1.ASC");
   // Dialog, the loader's pause, the selection's pause, no plot, the
   // report's ENTER, no change.
   auto r = run_profsnd(kArgs, kDialog + "\n\nN\n\nN\n", dir.path());
@@ -68,7 +69,7 @@ TEST(SeabirdCast, PairToItsReport) {
 // data file is missing.
 TEST(SeabirdCast, HeaderWithoutItsDataFileAsksForAnotherName) {
   TempDir dir;
-  copy_fixture(dir, "SHIP1.HDR", "SHIP2.HDR");
+  copy_seabird(dir, "SHIP1.HDR", "SHIP2.HDR");
   std::vector<std::string> args = kArgs;
   args[0] = "SHIP2";
   auto r = run_profsnd(args, "\n", dir.path());
@@ -99,7 +100,7 @@ TEST(SeabirdCast, BadHeadersGiveNoReport) {
     SCOPED_TRACE(c.header);
     TempDir dir;
     dir.write("SHIP3.HDR", c.header);
-    copy_fixture(dir, "SHIP1.ASC", "SHIP3.ASC");
+    copy_seabird(dir, "SHIP1.ASC", "SHIP3.ASC");
     std::vector<std::string> args = kArgs;
     args[0] = "SHIP3";
     // Dialog, two pauses at most, no change.

@@ -22,6 +22,8 @@ using testing::read_text;
 using testing::run_profsnd;
 using testing::source_path;
 using testing::TempDir;
+using testing::has;
+using testing::outcome_line;
 
 const char* const kFreshWater = "BED0302.CNV";  // 29.9 at the surface, cut by the default 32
 const char* const kBlankPosition = "XCTD-0S1120220617_1m.CTD";
@@ -34,15 +36,6 @@ void copy_fixtures(const TempDir& dir) {
   // A Sea-Bird pair whose header has no upload time.
   dir.write("NOTIME.HDR", "* Sea-Bird SBE 19 Data File:\n*END*\n");
   dir.write("NOTIME.ASC", read_text(source_path("tests/fixtures/seabird/SHIP1.ASC")));
-}
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-// The last line of standard error, which a batch run ends with.
-std::string outcome_of(const testing::BinaryResult& r) {
-  if (r.errors.empty() || r.errors.back() != '\n') return "(no line end): " + r.errors;
-  const auto start = r.errors.rfind('\n', r.errors.size() - 2);
-  return r.errors.substr(start == std::string::npos ? 0 : start + 1, r.errors.size() - 1 - (start + 1));
 }
 
 std::vector<std::string> batch_args(std::vector<std::string> options, std::vector<std::string> words) {
@@ -106,7 +99,7 @@ TEST(SteeredBatch, OptionsAndTheSettingsFileTurnRefusedCastsIntoReports) {
     EXPECT_EQ(r.exit_code, 0) << r.output << r.errors;
     EXPECT_TRUE(has(r.output, c.must_show)) << r.output;
     EXPECT_EQ(read_text(dir.file("OUT.TES")).rfind("KKXX", 0), 0u);
-    EXPECT_TRUE(std::regex_match(outcome_of(r), kReportLine)) << r.errors;
+    EXPECT_TRUE(std::regex_match(outcome_line(r.errors), kReportLine)) << r.errors;
   }
 }
 
@@ -132,7 +125,7 @@ TEST(SteeredBatch, CallSignFromTheSettingsAnswersAMissingArgumentD) {
     ASSERT_EQ(r.exit_code, 0) << r.output << r.errors;
     EXPECT_FALSE(has(r.output, "enter ship call sign")) << r.output;
     // Without E the report is named from the cast's date.
-    const std::string line = outcome_of(r);
+    const std::string line = outcome_line(r.errors);
     const auto name = line.find(": report ") + 9;
     ASSERT_NE(name, std::string::npos + 9) << line;
     const std::string report = read_text(dir.file(line.substr(name, line.find(',', name) - name)));
@@ -211,7 +204,7 @@ TEST(SteeredBatch, ArgumentsBCAndDThatBreakTheirRuleEndTheRun) {
     auto r = run_profsnd(batch_args({}, c.words), "", dir.path());
     EXPECT_EQ(r.exit_code, 2) << r.output;
     EXPECT_NE(r.output.find(std::string(c.message) + "\n"), std::string::npos) << r.output;
-    EXPECT_EQ(outcome_of(r).rfind("profsnd: WORKED.TXT: no report: argument ", 0), 0u) << r.errors;
+    EXPECT_EQ(outcome_line(r.errors).rfind("profsnd: WORKED.TXT: no report: argument ", 0), 0u) << r.errors;
     EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.TES")));
   }
   // In any case, upper-cased: the report is that of M, N and DBBH.
@@ -265,7 +258,7 @@ TEST(BatchOutcome, TheLastLineSaysWhatTheRunMadeOrWhyNot) {
     std::filesystem::create_directory(dir.file("EDF"));
     auto r = run_profsnd(batch_args({}, c.args), "", dir.path(), {}, 30);
     EXPECT_EQ(r.exit_code, c.exit_code) << r.output;
-    const std::string line = outcome_of(r);
+    const std::string line = outcome_line(r.errors);
     if (c.line.ends_with("...")) EXPECT_EQ(line.rfind(c.line.substr(0, c.line.size() - 3), 0), 0u) << line;
     else EXPECT_EQ(line, c.line);
     EXPECT_FALSE(has(r.output, "profsnd: ")) << r.output;
@@ -285,7 +278,7 @@ TEST(BatchOutcome, AReportAndItsMessage) {
   copy_fixtures(dir);
   auto r = run_profsnd({"--batch", "--bufr", "WORKED.TXT", "M", "N", "CALL", "OUT.DAT"}, "", dir.path());
   ASSERT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_EQ(outcome_of(r), "profsnd: WORKED.TXT: report OUT.DAT and message OUT.DAT.bufr, 2 levels "
+  EXPECT_EQ(outcome_line(r.errors), "profsnd: WORKED.TXT: report OUT.DAT and message OUT.DAT.bufr, 2 levels "
                            "2.0-1000.0 m; quality: position 11 km inland; centre 65535 (missing) sent, set bufr-centre");
   EXPECT_TRUE(has(r.output, "BUFR: originating centre 65535 (missing) sent; the bufr-centre setting "
                             "gives the ship's centre.\nBUFR output is: OUT.DAT.bufr\n"))
@@ -293,7 +286,7 @@ TEST(BatchOutcome, AReportAndItsMessage) {
   dir.write("profsnd.conf", "bufr-centre = 78\n");
   r = run_profsnd({"--batch", "--bufr", "WORKED.TXT", "M", "N", "CALL", "OUT.DAT"}, "", dir.path());
   ASSERT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_EQ(outcome_of(r), "profsnd: WORKED.TXT: report OUT.DAT and message OUT.DAT.bufr, 2 levels 2.0-1000.0 m; quality: position 11 km inland");
+  EXPECT_EQ(outcome_line(r.errors), "profsnd: WORKED.TXT: report OUT.DAT and message OUT.DAT.bufr, 2 levels 2.0-1000.0 m; quality: position 11 km inland");
   EXPECT_FALSE(has(r.output, "originating centre")) << r.output;
 }
 
@@ -306,7 +299,7 @@ TEST(BatchOutcome, AConfigurationThatCannotBeSavedCostsNoReport) {
   std::filesystem::create_directory(dir.file("CFSYS.CFG"));
   auto r = run_profsnd({"--batch", "CAST.EDF", "X", "X", "SHIP1", "O.TES"}, "", dir.path());
   EXPECT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_TRUE(outcome_of(r).starts_with("profsnd: CAST.EDF: report O.TES,")) << r.errors;
+  EXPECT_TRUE(outcome_line(r.errors).starts_with("profsnd: CAST.EDF: report O.TES,")) << r.errors;
 }
 
 // Two levels that share a whole metre become one level of the report: the
@@ -317,7 +310,7 @@ TEST(BatchOutcome, AReportOfOneLevelIsAReport) {
   dir.write("profsnd.conf", "bufr-centre = 78\n");
   auto r = run_profsnd({"--batch", "--bufr", "TWO.TXT", "M", "N", "SHIP1", "O.TES"}, "", dir.path());
   ASSERT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_EQ(outcome_of(r), "profsnd: TWO.TXT: report O.TES and message O.TES.bufr, 1 level 2.0-2.0 m; quality: position 11 km inland");
+  EXPECT_EQ(outcome_line(r.errors), "profsnd: TWO.TXT: report O.TES and message O.TES.bufr, 1 level 2.0-2.0 m; quality: position 11 km inland");
 }
 
 // A message asked for and not made is said after the report: for want of
@@ -328,7 +321,7 @@ TEST(BatchOutcome, AReportWithoutItsMessageSaysWhy) {
   copy_fixtures(dir);
   auto r = run_profsnd({"--batch", "--bufr", "WORKED.TXT", "M", "N", "", "OUT.DAT"}, "", dir.path());
   EXPECT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_EQ(outcome_of(r),
+  EXPECT_EQ(outcome_line(r.errors),
             "profsnd: WORKED.TXT: report OUT.DAT, 2 levels 2.0-1000.0 m; quality: position 11 km inland; no message: no call sign "
             "or wmo-platform-id");
 

@@ -106,6 +106,12 @@ std::string source_path(const std::string& relative) {
   return std::string(PROFSND_TESTKIT_SOURCE_DIR) + "/" + relative;
 }
 
+void copy_fixture(const TempDir& dir, const std::string& fixture, const std::string& as) {
+  std::filesystem::create_directories(std::filesystem::path(dir.file(as)).parent_path());
+  std::filesystem::copy_file(source_path("tests/fixtures/" + fixture), dir.file(as),
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
 std::string fixture_with(const std::string& fixture, const std::string& from, const std::string& to) {
   std::string text = read_text(source_path("tests/fixtures/" + fixture));
   const std::size_t at = text.find(from);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "testkit/scripted_console.h"
@@ -124,6 +125,12 @@ class InodeFlag {
 
 // The path of a file of the project's tests/fixtures or samples folders.
 std::string source_path(const std::string& relative);
+
+// Whether part stands anywhere in text.
+inline bool has(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+// A file of tests/fixtures copied into dir as the name as (folders made).
+void copy_fixture(const TempDir& dir, const std::string& fixture, const std::string& as);
 
 // The text of a file of tests/fixtures with the first from in it replaced
 // by to (a test failure when from is not there).
